@@ -1,0 +1,61 @@
+# Helpers that give every Skyway target the same standard, warnings and sanitizers.
+
+set(SKYWAY_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+if(SKYWAY_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(skyway_add_module_dirs layer)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${layer}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+    # Second level (game/flight/aids and the like).
+    file(GLOB grandchildren LIST_DIRECTORIES true ${child}/*)
+    foreach(gc ${grandchildren})
+      if(IS_DIRECTORY ${gc} AND EXISTS ${gc}/CMakeLists.txt AND NOT EXISTS ${child}/CMakeLists.txt)
+        add_subdirectory(${gc})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# skyway_library(<name> <sources...>): a static library of our own code.
+function(skyway_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${SKYWAY_WARNINGS})
+endfunction()
+
+# Components register themselves from static initialisers, so libraries that hold components
+# are linked whole; otherwise the linker drops the registrations nobody references.
+function(skyway_link_whole target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# skyway_test(<name> SOURCES ... LIBS ...): one GoogleTest executable, discovered by CTest.
+function(skyway_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${SKYWAY_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  skyway_link_whole(${name} ${T_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock skyway_test_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SKYWAY_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# skyway_bench(<name> SOURCES ... LIBS ...): a Google Benchmark executable.
+function(skyway_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_compile_options(${name} PRIVATE ${SKYWAY_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  skyway_link_whole(${name} ${B_LIBS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,190 @@
+#pragma once
+// The engine: scenes, the clock, the scheduler, services and the frame loop.
+
+#include <cstdint>
+#include <memory>
+#include <queue>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+class Scene;
+class SceneManager;
+class Transform;
+
+struct EngineOptions {
+  uint64_t seed = 1;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;  // caps a frame's time and so its physics steps
+  bool threadedSceneLoads = false;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine whose loop is running (the most recently created one still alive).
+  static Engine* current();
+
+  // One frame of `dt` seconds of unscaled time.
+  void step(float dt);
+  // `frames` frames of `dt` each: the deterministic interface tests and bots use.
+  void run(int frames, float dt);
+
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Random& random() { return random_; }
+  Scheduler& scheduler() { return scheduler_; }
+  SceneManager& sceneManager() { return *sceneManager_; }
+
+  Scene& activeScene() { return *activeScene_; }
+  // Objects marked to survive scene loads live here.
+  Scene& persistentScene() { return *persistentScene_; }
+  // Templates loaded from files live here, outside the loaded scenes and without callbacks.
+  Scene& templateScene() { return *templateScene_; }
+  std::vector<Scene*> loadedScenes();
+
+  void dontDestroyOnLoad(GameObject& object);
+
+  // A deep copy of `original` and its children, placed as given. Fields are copied through the
+  // registry; references into the copied tree point at the copies.
+  GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject* instantiate(const GameObject& original, const Vector3& position,
+                          const Quaternion& rotation, Transform* parent = nullptr);
+
+  // Lookups over the loaded scenes, in creation order.
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false);
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false);
+  GameObject* findObject(std::string_view name);
+  GameObject* findWithTag(std::string_view tag);
+  std::vector<GameObject*> findObjectsWithTag(std::string_view tag);
+
+  // Services are created on first use and live as long as the engine.
+  template <class S>
+  S& service() {
+    auto it = serviceIndex_.find(typeid(S));
+    if (it != serviceIndex_.end()) return static_cast<S&>(*it->second);
+    auto s = std::make_unique<S>(*this);
+    S& ref = *s;
+    serviceIndex_.emplace(typeid(S), s.get());
+    services_.push_back(std::move(s));
+    return ref;
+  }
+  template <class S>
+  S* findService() {
+    auto it = serviceIndex_.find(typeid(S));
+    return it == serviceIndex_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+
+  // While a batch is open, creation and activation callbacks wait; closing it runs them in
+  // order. Scene loading and instantiate use it so fields are set before objects wake.
+  class LifecycleBatch {
+   public:
+    explicit LifecycleBatch(Engine& e) : e_(e) { ++e_.batchDepth_; }
+    ~LifecycleBatch() { e_.closeBatch(); }
+    LifecycleBatch(const LifecycleBatch&) = delete;
+    LifecycleBatch& operator=(const LifecycleBatch&) = delete;
+
+   private:
+    Engine& e_;
+  };
+
+  // ---- Used by the core classes.
+  void scheduleDestroy(Object* object, float delay);
+  void destroyNow(Object* object);
+  void componentAdded(Component& c);
+  void refreshComponent(Component& c);
+  void refreshActivation(GameObject& g);
+  void parentChanged(GameObject& g);
+  Scene* switchActiveScene(std::string name, int buildIndex);  // used by SceneManager
+  size_t behaviourCount() const { return behaviours_.size(); }
+  size_t pendingDestroyCount() const { return endOfFrameDestroys_.size() + delayedDestroys_.size(); }
+
+ private:
+  void runStarts();
+  void closeBatch();
+  void processDestroys();
+  void destroyObjectTree(GameObject& g);
+  void destroyComponent(Component& c);
+  void unlinkObject(GameObject& g);
+  void moveTree(GameObject& g, Scene& to);
+  void compact();
+  template <class F>
+  void forEachBehaviour(F&& f);
+
+  struct DelayedDestroy {
+    double due;
+    uint64_t seq;
+    std::shared_ptr<detail::Liveness> life;
+    bool operator>(const DelayedDestroy& o) const {
+      return due != o.due ? due > o.due : seq > o.seq;
+    }
+  };
+
+  Engine* previous_;
+  EngineOptions options_;
+  Clock clock_;
+  Random random_;
+  Scheduler scheduler_;
+  std::unique_ptr<SceneManager> sceneManager_;
+  std::unique_ptr<Scene> activeScene_, persistentScene_, templateScene_;
+  std::vector<std::unique_ptr<Service>> services_;
+  std::unordered_map<std::type_index, Service*> serviceIndex_;
+
+  std::vector<Component*> behaviours_;  // creation order; null where destroyed
+  std::vector<std::shared_ptr<detail::Liveness>> pendingStarts_;
+  std::vector<std::shared_ptr<detail::Liveness>> batchQueue_;
+  int batchDepth_ = 0;
+  double accumulator_ = 0;
+  bool compactNeeded_ = false;
+  bool destroyingAll_ = false;
+
+  std::vector<std::shared_ptr<detail::Liveness>> endOfFrameDestroys_;
+  std::priority_queue<DelayedDestroy, std::vector<DelayedDestroy>, std::greater<DelayedDestroy>>
+      delayedDestroys_;
+  uint64_t destroySeq_ = 0;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+template <class T>
+T* Engine::findObjectOfType(bool includeInactive) {
+  for (Scene* s : loadedScenes())
+    for (const auto& g : s->objects())
+      if (includeInactive || g->activeInHierarchy())
+        if (T* c = g->getComponent<T>()) return c;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  for (Scene* s : loadedScenes())
+    for (const auto& g : s->objects())
+      if (includeInactive || g->activeInHierarchy())
+        for (T* c : g->getComponents<T>()) out.push_back(c);
+  return out;
+}
+
+}  // namespace engine

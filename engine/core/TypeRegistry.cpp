@@ -1,0 +1,116 @@
+#include "engine/core/TypeRegistry.h"
+
+#include <charconv>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+const MethodInfo* TypeInfo::findMethod(std::string_view methodName) const {
+  for (const TypeInfo* t = this; t; t = t->base) {
+    auto it = t->methods.find(methodName);
+    if (it != t->methods.end()) return &it->second;
+  }
+  return nullptr;
+}
+
+bool TypeInfo::isA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (t == &other) return true;
+  return false;
+}
+
+TypeRegistry& TypeRegistry::instance() {
+  static TypeRegistry r;
+  return r;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::of(const Component& component) const {
+  return find(std::type_index(typeid(component)));
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+  std::vector<const TypeInfo*> out;
+  for (const auto& [name, info] : byName_) out.push_back(info.get());
+  return out;
+}
+
+TypeInfo& TypeRegistry::add(std::string name, std::type_index type, Component* (*add)(GameObject&)) {
+  if (auto it = byType_.find(type); it != byType_.end()) {
+    // Registered earlier as someone's base: give it its real name and factory.
+    TypeInfo* info = it->second;
+    if (info->name != name) {
+      auto node = byName_.extract(info->name);
+      node.key() = name;
+      info->name = name;
+      byName_.insert(std::move(node));
+    }
+    if (add) info->add = add;
+    return *info;
+  }
+  auto info = std::make_unique<TypeInfo>(TypeInfo{name, type});
+  info->add = add;
+  TypeInfo* raw = info.get();
+  byName_[name] = std::move(info);
+  byType_.emplace(type, raw);
+  return *raw;
+}
+
+namespace detail {
+
+int methodArgInt(const MethodArg& a) {
+  if (auto* i = std::get_if<int>(&a)) return *i;
+  if (auto* f = std::get_if<float>(&a)) return static_cast<int>(*f);
+  if (auto* b = std::get_if<bool>(&a)) return *b ? 1 : 0;
+  if (auto* s = std::get_if<std::string>(&a)) {
+    int v = 0;
+    std::from_chars(s->data(), s->data() + s->size(), v);
+    return v;
+  }
+  return 0;
+}
+
+float methodArgFloat(const MethodArg& a) {
+  if (auto* f = std::get_if<float>(&a)) return *f;
+  if (auto* i = std::get_if<int>(&a)) return static_cast<float>(*i);
+  if (auto* b = std::get_if<bool>(&a)) return *b ? 1.0f : 0.0f;
+  if (auto* s = std::get_if<std::string>(&a)) {
+    float v = 0;
+    std::from_chars(s->data(), s->data() + s->size(), v);
+    return v;
+  }
+  return 0;
+}
+
+bool methodArgBool(const MethodArg& a) {
+  if (auto* b = std::get_if<bool>(&a)) return *b;
+  if (auto* i = std::get_if<int>(&a)) return *i != 0;
+  if (auto* f = std::get_if<float>(&a)) return *f != 0;
+  if (auto* s = std::get_if<std::string>(&a)) return *s == "true" || *s == "1";
+  return false;
+}
+
+std::string methodArgString(const MethodArg& a) {
+  if (auto* s = std::get_if<std::string>(&a)) return *s;
+  if (auto* i = std::get_if<int>(&a)) return std::to_string(*i);
+  return {};
+}
+
+Object* methodArgObject(const MethodArg& a) {
+  if (auto* o = std::get_if<Object*>(&a)) return *o;
+  return nullptr;
+}
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,164 @@
+#pragma once
+// The component registry: type name -> factory, base type and the operations that scene data
+// (buttons, animation events, delayed calls) may call by name.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+class Routine;
+
+// The one argument an operation bound in scene data may take.
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
+enum class MethodArgKind { None, Int, Float, Bool, String, Object };
+
+struct MethodInfo {
+  std::string name;
+  MethodArgKind arg = MethodArgKind::None;
+  std::function<void(Component&, const MethodArg&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type;
+  const TypeInfo* base = nullptr;
+  Component* (*add)(GameObject&) = nullptr;  // null for abstract bases
+  std::map<std::string, MethodInfo, std::less<>> methods;
+
+  // The operation on this type or the nearest base that has it.
+  const MethodInfo* findMethod(std::string_view methodName) const;
+  bool isA(const TypeInfo& other) const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& instance();
+
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* find(std::type_index type) const;
+  const TypeInfo* of(const Component& component) const;
+  std::vector<const TypeInfo*> all() const;
+
+  TypeInfo& add(std::string name, std::type_index type, Component* (*add)(GameObject&));
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::map<std::type_index, TypeInfo*> byType_;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
+
+  template <class B>
+  TypeBuilder& base() {
+    info_->base = TypeRegistry::instance().find(std::type_index(typeid(B)));
+    if (!info_->base) {
+      // The base may register later in static-init order: register it as abstract now; its
+      // own registration fills it in.
+      info_->base = &TypeRegistry::instance().add(typeid(B).name(), typeid(B), nullptr);
+    }
+    return *this;
+  }
+
+  template <class C>
+  TypeBuilder& method(std::string name, void (C::*fn)()) {
+    return add(name, MethodArgKind::None,
+               [fn](Component& c, const MethodArg&) { (cast<C>(c).*fn)(); });
+  }
+  template <class C>
+  TypeBuilder& method(std::string name, void (C::*fn)(int)) {
+    return add(name, MethodArgKind::Int,
+               [fn](Component& c, const MethodArg& a) { (cast<C>(c).*fn)(asInt(a)); });
+  }
+  template <class C>
+  TypeBuilder& method(std::string name, void (C::*fn)(float)) {
+    return add(name, MethodArgKind::Float,
+               [fn](Component& c, const MethodArg& a) { (cast<C>(c).*fn)(asFloat(a)); });
+  }
+  template <class C>
+  TypeBuilder& method(std::string name, void (C::*fn)(bool)) {
+    return add(name, MethodArgKind::Bool,
+               [fn](Component& c, const MethodArg& a) { (cast<C>(c).*fn)(asBool(a)); });
+  }
+  template <class C>
+  TypeBuilder& method(std::string name, void (C::*fn)(std::string)) {
+    return add(name, MethodArgKind::String,
+               [fn](Component& c, const MethodArg& a) { (cast<C>(c).*fn)(asString(a)); });
+  }
+  template <class C>
+  TypeBuilder& method(std::string name, void (C::*fn)(const std::string&)) {
+    return add(name, MethodArgKind::String,
+               [fn](Component& c, const MethodArg& a) { (cast<C>(c).*fn)(asString(a)); });
+  }
+  template <class C, class O>
+    requires std::is_base_of_v<Object, O>
+  TypeBuilder& method(std::string name, void (C::*fn)(O*)) {
+    return add(name, MethodArgKind::Object, [fn](Component& c, const MethodArg& a) {
+      (cast<C>(c).*fn)(dynamic_cast<O*>(asObject(a)));
+    });
+  }
+  // A routine by name: calling it starts the routine on the component.
+  template <class C>
+  TypeBuilder& routine(std::string name, Routine (C::*fn)());
+
+ private:
+  template <class C>
+  static C& cast(Component& c) {
+    return static_cast<C&>(c);
+  }
+  static int asInt(const MethodArg& a);
+  static float asFloat(const MethodArg& a);
+  static bool asBool(const MethodArg& a);
+  static std::string asString(const MethodArg& a);
+  static Object* asObject(const MethodArg& a);
+
+  TypeBuilder& add(const std::string& name, MethodArgKind kind,
+                   std::function<void(Component&, const MethodArg&)> call) {
+    info_->methods[name] = MethodInfo{name, kind, std::move(call)};
+    return *this;
+  }
+
+  TypeInfo* info_;
+};
+
+namespace detail {
+int methodArgInt(const MethodArg& a);
+float methodArgFloat(const MethodArg& a);
+bool methodArgBool(const MethodArg& a);
+std::string methodArgString(const MethodArg& a);
+Object* methodArgObject(const MethodArg& a);
+}  // namespace detail
+
+template <class T>
+int TypeBuilder<T>::asInt(const MethodArg& a) { return detail::methodArgInt(a); }
+template <class T>
+float TypeBuilder<T>::asFloat(const MethodArg& a) { return detail::methodArgFloat(a); }
+template <class T>
+bool TypeBuilder<T>::asBool(const MethodArg& a) { return detail::methodArgBool(a); }
+template <class T>
+std::string TypeBuilder<T>::asString(const MethodArg& a) { return detail::methodArgString(a); }
+template <class T>
+Object* TypeBuilder<T>::asObject(const MethodArg& a) { return detail::methodArgObject(a); }
+
+}  // namespace engine
+
+#define SKYWAY_CONCAT_INNER(a, b) a##b
+#define SKYWAY_CONCAT(a, b) SKYWAY_CONCAT_INNER(a, b)
+
+// Registers a component type under its class name; chain .base<B>() and .method(...) calls.
+#define SKYWAY_REGISTER_AS(T, NAME)                                               \
+  [[maybe_unused]] static auto SKYWAY_CONCAT(skywayRegistration_, __LINE__) =    \
+      ::engine::registerComponent<T>(NAME)
+#define SKYWAY_REGISTER(T) SKYWAY_REGISTER_AS(T, #T)
