@@ -32,9 +32,13 @@ endfunction()
 
 # Components register themselves from static initialisers, so libraries that hold components
 # are linked whole; otherwise the linker drops the registrations nobody references.
+# The library is also linked plainly, for its usage requirements and the build order; the
+# whole-archive copy comes first on the command line, so nothing is defined twice.
 function(skyway_link_whole target)
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE
+      "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
   endforeach()
 endfunction()
 

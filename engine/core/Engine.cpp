@@ -218,7 +218,7 @@ void Engine::scheduleDestroy(Object* object, float delay) {
 }
 
 void Engine::processDestroys() {
-  while (!delayedDestroys_.empty() && delayedDestroys_.top().due <= clock_.time) {
+  while (!delayedDestroys_.empty() && delayedDestroys_.top().due <= clock_.time + 1e-4) {
     endOfFrameDestroys_.push_back(delayedDestroys_.top().life);
     delayedDestroys_.pop();
   }

@@ -165,6 +165,7 @@ class Engine {
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine {
 

@@ -7,6 +7,11 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+// Frame times are floats: 5 frames of 0.02 s sum to a hair under 0.1 s. A wait is due when its
+// moment is reached within this margin, so whole numbers of frames land where one expects.
+constexpr double kDueMargin = 1e-4;
+}  // namespace
 
 Scheduler::~Scheduler() {
   for (auto& [id, e] : routines_) destroyFrames(*e);
@@ -57,7 +62,7 @@ void Scheduler::runInvokes() {
   // Calls scheduled while this phase runs wait for the next frame, even with no delay.
   const uint64_t limit = nextSeq_;
   std::vector<Timed> later;
-  while (!invokeQueue_.empty() && invokeQueue_.top().due <= clock_.time) {
+  while (!invokeQueue_.empty() && invokeQueue_.top().due <= clock_.time + kDueMargin) {
     Timed t = invokeQueue_.top();
     invokeQueue_.pop();
     if (t.seq >= limit) {
@@ -239,7 +244,7 @@ void Scheduler::resumeList(std::vector<Waiting>& list, bool checkFrame) {
 
 void Scheduler::resumeTimed(TimedQueue& q, double now) {
   std::vector<Timed> later;
-  while (!q.empty() && q.top().due <= now) {
+  while (!q.empty() && q.top().due <= now + kDueMargin) {
     Timed t = q.top();
     q.pop();
     auto it = routines_.find(t.id);
