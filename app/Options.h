@@ -1,0 +1,23 @@
+#pragma once
+// The command line of the skyway executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene = "0";  // a name or a build index
+  std::optional<int> frames;
+  uint64_t seed = 1;
+  std::string dataDir;      // empty: the platform default
+  std::string content = "content";
+  std::string screenshot;   // write a PNG after the frames, then exit
+};
+
+// Parses argv; returns an exit code when the program should stop (help or a bad argument).
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+// The game's build list of scenes.
+
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+
+namespace app {
+
+// 0 the advert splash, 1 the main menu, 2 the gameplay scene.
+inline std::vector<engine::SceneEntry> buildList() {
+  return {{0, "Splash"}, {1, "MainMenuOlvy"}, {2, "gameplay"}};
+}
+
+}  // namespace app

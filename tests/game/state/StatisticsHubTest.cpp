@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/prefs/MemoryPrefStore.h"
+#include "engine/prefs/Prefs.h"
+#include "game/state/Constants.h"
+#include "game/state/EventHandlers.h"
+
+using engine::Prefs;
+
+namespace {
+
+class StatisticsHub : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    EventHandlers::OnCashUpdated.clear();
+    EventHandlers::OnPlayerChanged.clear();
+    EventHandlers::OnGameTimeUpdated.clear();
+    EventHandlers::OnKillsUpdatedCivilians.clear();
+    EventHandlers::OnKillsUpdatedGangster.clear();
+  }
+  engine::ScopedPrefStore store{std::make_unique<engine::MemoryPrefStore>()};
+};
+
+TEST_F(StatisticsHub, FirstCashReadCreatesSixHundredButConstantsDoNot) {
+  EXPECT_EQ(Constants::GetTotalCash(), 0);
+  EXPECT_FALSE(Prefs::hasKey("TotalCash"));
+  EXPECT_EQ(EventHandlers::getTotalCash(), 600);
+  EXPECT_EQ(Prefs::getInt("TotalCash"), 600);
+  EXPECT_EQ(Constants::GetTotalCash(), 600);
+}
+
+TEST_F(StatisticsHub, UpdateCashClampsAtZeroAndAnnouncesTheStoredTotal) {
+  struct Case {
+    std::optional<int> start;
+    int add;
+    int stored;
+  };
+  const Case cases[] = {
+      {std::nullopt, 0, 600},  // an absent key counts as 600
+      {600, -1000, 0},
+      {600, 50, 650},
+      {10, -10, 0},
+      {0, 5, 5},
+  };
+  for (const Case& c : cases) {
+    Prefs::deleteAll();
+    if (c.start) Prefs::setInt("TotalCash", *c.start);
+    std::optional<int> raised;
+    auto id = EventHandlers::OnCashUpdated.subscribe([&](int v) { raised = v; });
+    EventHandlers::updateCash(c.add);
+    EventHandlers::OnCashUpdated.unsubscribe(id);
+    EXPECT_EQ(Prefs::getInt("TotalCash"), c.stored);
+    EXPECT_EQ(raised, c.stored);
+  }
+}
+
+TEST_F(StatisticsHub, ConstantsCashHelpers) {
+  Prefs::setInt("TotalCash", 50);
+  Constants::ConsumeTotalCash(50);
+  EXPECT_EQ(Prefs::getInt("TotalCash"), 0);
+  Prefs::setInt("TotalCash", 20);
+  Constants::SetTotalCash(-50);  // no floor here
+  EXPECT_EQ(Prefs::getInt("TotalCash"), -30);
+  Prefs::setInt("TotalCash", 100);
+  Constants::ConsumeTotalCash(30);
+  EXPECT_EQ(Prefs::getInt("TotalCash"), 70);
+}
+
+TEST_F(StatisticsHub, CountersAddWithoutClampingAndCreateTheirKeys) {
+  std::vector<int> civilians, gangsters;
+  EventHandlers::OnKillsUpdatedCivilians.subscribe([&](int v) { civilians.push_back(v); });
+  EventHandlers::OnKillsUpdatedGangster.subscribe([&](int v) { gangsters.push_back(v); });
+  EXPECT_EQ(EventHandlers::getCiviliansKills(), 0);
+  EXPECT_TRUE(Prefs::hasKey("Kills_Civilians"));
+  EventHandlers::UpdateCivilianKills(3);
+  EventHandlers::UpdateCivilianKills(-5);
+  EventHandlers::UpdateGangsterKills(2);
+  EXPECT_EQ(civilians, (std::vector<int>{3, -2}));
+  EXPECT_EQ(gangsters, (std::vector<int>{2}));
+  EXPECT_EQ(Prefs::getInt("Kills_Gangster"), 2);
+}
+
+TEST_F(StatisticsHub, GameTimeAccumulates) {
+  float last = -1;
+  EventHandlers::OnGameTimeUpdated.subscribe([&](float v) { last = v; });
+  EventHandlers::UpdateGameTime(1.5f);
+  EventHandlers::UpdateGameTime(0.25f);
+  EXPECT_FLOAT_EQ(Prefs::getFloat("GameTime"), 1.75f);
+  EXPECT_FLOAT_EQ(last, 1.75f);
+}
+
+TEST_F(StatisticsHub, SelectedPlayerIsNotCreatedByReading) {
+  EXPECT_EQ(EventHandlers::getPlayerSelected(), "");
+  EXPECT_FALSE(Prefs::hasKey("SelectedPlayer"));
+  std::string seen;
+  EventHandlers::OnPlayerChanged.subscribe([&](std::string v) { seen = v; });
+  EventHandlers::updatePlayer("Olvy");
+  EXPECT_EQ(seen, "Olvy");
+  EXPECT_EQ(Prefs::getString("SelectedPlayer"), "Olvy");
+}
+
+TEST_F(StatisticsHub, SoundMusicAndVehicleControl) {
+  EXPECT_TRUE(Constants::isSoundOn());
+  EXPECT_TRUE(Constants::isMusicOn());
+  Constants::setSound(1);
+  EXPECT_FALSE(Constants::isSoundOn());
+  EXPECT_TRUE(Constants::isMusicOn());
+  EXPECT_EQ(Constants::GetVehicleControl(), "buttons");
+  EXPECT_FALSE(Prefs::hasKey("VehicleControl"));
+  Constants::SetVehicleControl("tilt");
+  EXPECT_EQ(Constants::GetVehicleControl(), "tilt");
+}
+
+}  // namespace
