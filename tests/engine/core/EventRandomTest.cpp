@@ -101,3 +101,17 @@ TEST(LogCapture, SeesLinesWithTheirLevel) {
 }
 
 }  // namespace
+
+#include "engine/core/Layers.h"
+
+namespace {
+TEST(Layers, NamesAndMasks) {
+  EXPECT_EQ(engine::Layers::nameToLayer("Ignore Raycast"), 2);
+  EXPECT_EQ(engine::Layers::nameToLayer("MiniMapTest"), -1);
+  engine::Layers::setName(9, "MiniMapTest");
+  EXPECT_EQ(engine::Layers::nameToLayer("MiniMapTest"), 9);
+  EXPECT_EQ(engine::Layers::getMask({"Default", "MiniMapTest", "nope"}), (1u << 0) | (1u << 9));
+  EXPECT_EQ(engine::Layers::layerToName(40), "");
+  engine::Layers::setName(9, "");
+}
+}  // namespace
