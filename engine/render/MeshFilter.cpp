@@ -1,0 +1,11 @@
+#include "engine/render/MeshFilter.h"
+
+namespace engine {
+
+SKYWAY_REGISTER(MeshFilter);
+
+void MeshFilter::describe(Fields& f) {
+  f("mesh", mesh);
+}
+
+}  // namespace engine
