@@ -28,6 +28,7 @@ function(skyway_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${SKYWAY_WARNINGS})
+  set_property(GLOBAL APPEND PROPERTY SKYWAY_ALL_LIBRARIES ${name})
 endfunction()
 
 # Components register themselves from static initialisers, so libraries that hold components
