@@ -1,0 +1,48 @@
+#pragma once
+// The geometry a navigation mesh is built from: world-space triangles with an area each, plus
+// area volumes that re-mark the walkable surface inside their footprint (a "Not Walkable" box
+// on the floor, a custom-area patch).
+
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class NavMeshBuildInput {
+ public:
+  // A vertical prism over a convex footprint (x, z), from minY to maxY.
+  struct Volume {
+    std::vector<Vector2> footprint;
+    float minY = 0;
+    float maxY = 0;
+    int area = 0;
+  };
+
+  // Triangles (three indices each) transformed by `toWorld`. Geometry of a non-walkable or
+  // custom area is rasterized as solid and also marks its footprint with the area.
+  void addTriangles(std::span<const Vector3> vertices, std::span<const int> indices, int area,
+                    const Matrix4x4& toWorld = Matrix4x4{1});
+  // A box of `size` around `center`, both in the local space of `toWorld`.
+  void addBox(const Vector3& center, const Vector3& size, int area,
+              const Matrix4x4& toWorld = Matrix4x4{1});
+  void addVolume(Volume volume);
+
+  bool empty() const { return indices_.empty(); }
+  size_t triangleCount() const { return areas_.size(); }
+  const std::vector<Vector3>& vertices() const { return vertices_; }
+  const std::vector<int>& indices() const { return indices_; }
+  const std::vector<int>& areas() const { return areas_; }
+  const std::vector<Volume>& volumes() const { return volumes_; }
+  // World bounds of all triangles; false when there are none.
+  bool bounds(Vector3& min, Vector3& max) const;
+
+ private:
+  std::vector<Vector3> vertices_;
+  std::vector<int> indices_;
+  std::vector<int> areas_;
+  std::vector<Volume> volumes_;
+};
+
+}  // namespace engine
