@@ -1,0 +1,38 @@
+#include "engine/render/WindowLoop.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+int WindowLoop::run(Engine& engine, Window& window, const RunOptions& options) {
+  Renderer& renderer = engine.service<Renderer>();
+  if (!renderer.attached() && !renderer.attach(window)) return 1;
+  const int shotAt = options.screenshotFrame > 0 ? options.screenshotFrame : options.frames;
+  int result = 0;
+  auto last = std::chrono::steady_clock::now();
+  for (int frame = 1; window.pollEvents(); ++frame) {
+    auto now = std::chrono::steady_clock::now();
+    float measured = std::chrono::duration<float>(now - last).count();
+    last = now;
+    float dt = options.frameTime > 0 ? options.frameTime : std::clamp(measured, 1e-4f, 0.1f);
+    engine.step(dt);
+    if (!options.screenshotPath.empty() && frame == shotAt) {
+      std::string error;
+      if (!renderer.saveScreenshot(options.screenshotPath, &error)) {
+        Log::error("WindowLoop: " + error);
+        result = 1;
+      }
+    }
+    window.present();
+    if (options.frames > 0 && frame >= options.frames) break;
+  }
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The windowed frame loop: events, one engine step (which draws), screenshot, present.
+#include <string>
+
+namespace engine {
+
+class Engine;
+class Window;
+
+struct RunOptions {
+  int frames = 0;              // 0: until the window is closed
+  float frameTime = 0;         // fixed seconds per frame; 0: measured wall-clock time
+  std::string screenshotPath;  // written after the last frame (or after screenshotFrame)
+  int screenshotFrame = 0;     // 1-based; 0: the last frame
+};
+
+class WindowLoop {
+ public:
+  // Returns 0, or 1 when a wanted screenshot could not be written.
+  static int run(Engine& engine, Window& window, const RunOptions& options);
+};
+
+}  // namespace engine
