@@ -83,11 +83,18 @@ NavMeshBuildInput NavigationService::gatherSceneGeometry() {
 }
 
 bool NavigationService::buildFromScene() {
-  return build(gatherSceneGeometry(), settings);
+  const bool ok = build(gatherSceneGeometry(), settings);
+  builtFromScene_ = true;
+  return ok;
+}
+
+void NavigationService::sceneUnloading(Scene& /*scene*/) {
+  if (builtFromScene_) clear();
 }
 
 bool NavigationService::build(const NavMeshBuildInput& input,
                               const NavMeshBuildSettings& buildSettings) {
+  builtFromScene_ = false;
   const bool ok = mesh_.build(input, buildSettings);
   if (!ok) Log::warning("Navigation mesh: nothing walkable was built.");
   recreateCrowd();
@@ -96,11 +103,13 @@ bool NavigationService::build(const NavMeshBuildInput& input,
 
 bool NavigationService::load(const std::string& path) {
   if (!mesh_.load(path)) return false;
+  builtFromScene_ = false;
   recreateCrowd();
   return true;
 }
 
 void NavigationService::clear() {
+  builtFromScene_ = false;
   mesh_.clear();
   recreateCrowd();
 }

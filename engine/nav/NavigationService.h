@@ -44,6 +44,7 @@ class NavigationService : public Service {
   void clear();
 
   void afterUpdate() override;
+  void sceneUnloading(Scene& scene) override;
 
   // ---- Used by NavMeshAgent.
   void registerAgent(NavMeshAgent& agent);
@@ -71,6 +72,7 @@ class NavigationService : public Service {
   std::array<int, 16> filterMasks_{};
   int filterCount_ = 0;
   SubscriptionId sceneLoadedSub_ = 0;
+  bool builtFromScene_ = false;  // such a mesh goes with its scene
 };
 
 }  // namespace engine

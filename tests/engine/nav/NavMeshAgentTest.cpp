@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavigationService.h"
+#include "tests/engine/nav/NavTestScenes.h"
+
+using engine::NavMesh;
+using engine::NavMeshAgent;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+float flatDistance(const Vector3& a, const Vector3& b) {
+  return glm::length(Vector3(a.x - b.x, 0, a.z - b.z));
+}
+
+class AgentOnFloor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::NavMeshBuildInput input;
+    navtest::addFloor(input);
+    navtest::addWall(input);
+    ASSERT_TRUE(NavMesh::build(input));
+  }
+  NavMeshAgent* spawn(const Vector3& at, const char* name = "Walker") {
+    engine::GameObject* g = engine::GameObject::create(name);
+    g->transform().setPosition(at);
+    return g->addComponent<NavMeshAgent>();
+  }
+  // Steps until the agent has stopped moving toward its target, or `seconds` ran out.
+  void walk(NavMeshAgent& agent, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      engine.step(kFrame);
+      const Vector3 p = agent.transform().position();
+      minWallGap = std::min(minWallGap, wallGap(p));
+    }
+  }
+  // How far outside the wall's footprint a point is (negative inside).
+  static float wallGap(const Vector3& p) {
+    const float dx = std::abs(p.x) - navtest::kWallLength * 0.5f;
+    const float dz = std::abs(p.z) - navtest::kWallThickness * 0.5f;
+    return std::max(dx, dz);
+  }
+  engine::Engine engine;
+  float minWallGap = 1e9f;
+};
+
+TEST_F(AgentOnFloor, WalksAroundTheWallAndStopsWithinTheStoppingDistance) {
+  NavMeshAgent* agent = spawn({0.5f, 0, -5});
+  agent->stoppingDistance = 2.0f;
+  ASSERT_TRUE(agent->isOnNavMesh());
+  const Vector3 goal(0.5f, 0, 5);
+  ASSERT_TRUE(agent->setDestination(goal));
+  EXPECT_TRUE(agent->pathPending());
+  engine.step(kFrame);
+  EXPECT_FALSE(agent->pathPending());
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathComplete);
+  // Around the wall is longer than the straight 10 m.
+  EXPECT_GT(agent->remainingDistance(), 12.0f);
+  EXPECT_GT(glm::length(agent->desiredVelocity()), 1.0f);
+
+  walk(*agent, 12.0f);
+  const Vector3 end = agent->transform().position();
+  EXPECT_LE(flatDistance(end, goal), agent->stoppingDistance);
+  EXPECT_GT(flatDistance(end, goal), 0.8f) << "it brakes at the stopping distance, not at the goal";
+  EXPECT_GT(minWallGap, 0.3f) << "the agent cut through the wall";
+  EXPECT_LE(agent->remainingDistance(), agent->stoppingDistance);
+  EXPECT_NEAR(glm::length(agent->desiredVelocity()), 0.0f, 1e-4f);
+  EXPECT_LT(glm::length(agent->velocity()), 0.05f);
+  // Stays put once arrived.
+  walk(*agent, 2.0f);
+  EXPECT_LT(flatDistance(agent->transform().position(), end), 0.05f);
+}
+
+TEST_F(AgentOnFloor, SpeedLimitsHowFarItGetsInATime) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  agent->speed = 2.0f;
+  agent->acceleration = 100.0f;
+  ASSERT_TRUE(agent->setDestination({8, 0, 5}));
+  walk(*agent, 2.0f);
+  const float travelled = agent->transform().position().x + 8;
+  EXPECT_GT(travelled, 3.5f);
+  EXPECT_LT(travelled, 4.05f);
+  EXPECT_NEAR(glm::length(agent->velocity()), 2.0f, 0.05f);
+}
+
+TEST_F(AgentOnFloor, TurnsTowardItsVelocityAtTheAngularSpeed) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  agent->angularSpeed = 90.0f;
+  agent->acceleration = 100.0f;
+  // Facing +z, walking +x: a 90 degree turn takes about a second.
+  ASSERT_TRUE(agent->setDestination({8, 0, 5}));
+  walk(*agent, 0.5f);
+  const float halfway = engine::math::angle(agent->transform().forward(), Vector3(1, 0, 0));
+  EXPECT_GT(halfway, 40.0f);
+  EXPECT_LT(halfway, 55.0f);
+  walk(*agent, 1.0f);
+  EXPECT_LT(engine::math::angle(agent->transform().forward(), Vector3(1, 0, 0)), 2.0f);
+}
+
+TEST_F(AgentOnFloor, DisablingStopsItAndReenablingRejoinsWhereItStands) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  ASSERT_TRUE(agent->setDestination({8, 0, 5}));
+  walk(*agent, 1.0f);
+  agent->setEnabled(false);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_FALSE(agent->setDestination({8, 0, 5}));
+  const Vector3 held = agent->transform().position();
+  walk(*agent, 1.0f);
+  EXPECT_EQ(agent->transform().position(), held);
+
+  // Moved while disabled: it joins the crowd at the new spot, with no path.
+  agent->transform().setPosition({-8, 0, -5});
+  agent->setEnabled(true);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+  walk(*agent, 1.0f);
+  EXPECT_LT(flatDistance(agent->transform().position(), {-8, 0, -5}), 0.05f);
+  ASSERT_TRUE(agent->setDestination({-4, 0, -5}));
+  walk(*agent, 3.0f);
+  EXPECT_LT(flatDistance(agent->transform().position(), {-4, 0, -5}), 0.1f);
+}
+
+TEST_F(AgentOnFloor, IsStoppedHoldsThePath) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  ASSERT_TRUE(agent->setDestination({8, 0, 5}));
+  walk(*agent, 1.0f);
+  agent->setIsStopped(true);
+  walk(*agent, 1.0f);  // brakes
+  const Vector3 held = agent->transform().position();
+  walk(*agent, 1.0f);
+  EXPECT_LT(flatDistance(agent->transform().position(), held), 0.01f);
+  EXPECT_TRUE(agent->hasPath());
+  agent->setIsStopped(false);
+  walk(*agent, 8.0f);
+  EXPECT_LT(flatDistance(agent->transform().position(), {8, 0, 5}), 0.1f);
+}
+
+TEST_F(AgentOnFloor, WarpPlacesItOnTheMeshAndDropsThePath) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  ASSERT_TRUE(agent->setDestination({8, 0, 5}));
+  engine.step(kFrame);
+  ASSERT_TRUE(agent->warp({5, 0.7f, -6}));
+  const Vector3 p = agent->transform().position();
+  EXPECT_NEAR(p.x, 5, 1e-3f);
+  EXPECT_NEAR(p.z, -6, 1e-3f);
+  EXPECT_NEAR(p.y, 0, 0.15f);
+  EXPECT_FALSE(agent->hasPath());
+  walk(*agent, 1.0f);
+  EXPECT_LT(flatDistance(agent->transform().position(), {5, 0, -6}), 0.05f);
+
+  // Nowhere near the mesh: refused, nothing moves.
+  EXPECT_FALSE(agent->warp({200, 0, 200}));
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_LT(flatDistance(agent->transform().position(), {5, 0, -6}), 0.05f);
+}
+
+TEST_F(AgentOnFloor, UpdatePositionOffSimulatesWithoutMovingTheObject) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  agent->updatePosition = false;
+  agent->updateRotation = false;
+  const Vector3 start = agent->transform().position();
+  const engine::Quaternion rot = agent->transform().rotation();
+  ASSERT_TRUE(agent->setDestination({8, 0, 5}));
+  walk(*agent, 2.0f);
+  EXPECT_EQ(agent->transform().position(), start);
+  EXPECT_EQ(agent->transform().rotation(), rot);
+  EXPECT_GT(agent->nextPosition().x, -4.0f);
+  EXPECT_GT(glm::length(agent->velocity()), 1.0f);
+}
+
+TEST_F(AgentOnFloor, FollowsTheObjectWhenOtherCodeMovesIt) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  engine.step(kFrame);
+  agent->transform().setPosition({-7, 0, 5});  // a small push
+  engine.step(kFrame);
+  EXPECT_NEAR(agent->nextPosition().x, -7, 0.01f);
+  agent->transform().setPosition({6, 0, -6});  // a teleport
+  engine.step(kFrame);
+  EXPECT_NEAR(agent->nextPosition().x, 6, 0.01f);
+  EXPECT_NEAR(agent->nextPosition().z, -6, 0.01f);
+}
+
+TEST_F(AgentOnFloor, ResetPathStopsSteering) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  ASSERT_TRUE(agent->setDestination({8, 0, 5}));
+  walk(*agent, 0.5f);
+  agent->resetPath();
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_EQ(agent->remainingDistance(), 0.0f);
+  EXPECT_EQ(agent->desiredVelocity(), Vector3(0));
+  walk(*agent, 2.0f);
+  const Vector3 held = agent->transform().position();
+  walk(*agent, 1.0f);
+  EXPECT_LT(flatDistance(agent->transform().position(), held), 0.01f);
+}
+
+TEST_F(AgentOnFloor, ScaledTimeDrivesIt) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  ASSERT_TRUE(agent->setDestination({8, 0, 5}));
+  walk(*agent, 0.5f);
+  engine::Time::setTimeScale(0.0f);
+  const Vector3 held = agent->transform().position();
+  walk(*agent, 1.0f);
+  EXPECT_EQ(agent->transform().position(), held);
+  engine::Time::setTimeScale(1.0f);
+  walk(*agent, 0.5f);
+  EXPECT_GT(agent->transform().position().x, held.x + 0.5f);
+}
+
+TEST_F(AgentOnFloor, DestinationOffTheMeshSnapsOrFails) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  EXPECT_FALSE(agent->setDestination({100, 0, 100}));
+  EXPECT_FALSE(agent->hasPath());
+  // Just over the edge: snapped onto the floor.
+  ASSERT_TRUE(agent->setDestination({11, 0, 5}));
+  EXPECT_LT(agent->destination().x, 10.0f);
+  EXPECT_NEAR(agent->destination().z, 5.0f, 0.01f);
+}
+
+TEST_F(AgentOnFloor, AgentOffTheMeshJoinsOnceAMeshIsBuilt) {
+  NavMesh::clear();
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->setDestination({8, 0, 5}));
+  engine.step(kFrame);
+  engine::NavMeshBuildInput input;
+  navtest::addFloor(input);
+  ASSERT_TRUE(NavMesh::build(input));
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_TRUE(agent->setDestination({8, 0, 5}));
+}
+
+TEST_F(AgentOnFloor, AreaMaskKeepsItOffExcludedAreas) {
+  engine::NavMeshBuildInput input;
+  navtest::addFloor(input);
+  input.addBox({0, 0.02f, 0}, {3.0f, 0.04f, navtest::kFloorSize}, 3);
+  ASSERT_TRUE(NavMesh::build(input));
+  NavMeshAgent* agent = spawn({-5, 0, 0});
+  agent->areaMask = 1 << NavMesh::kWalkableArea;
+  engine.step(kFrame);
+  ASSERT_TRUE(agent->setDestination({5, 0, 0}));
+  walk(*agent, 8.0f);
+  EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathPartial);
+  EXPECT_LT(agent->transform().position().x, -1.4f);
+}
+
+TEST_F(AgentOnFloor, CrowdKeepsAgentsApart) {
+  NavMeshAgent* a = spawn({-6, 0, 5}, "A");
+  NavMeshAgent* b = spawn({6, 0, 5}, "B");
+  ASSERT_TRUE(a->setDestination({6, 0, 5}));
+  ASSERT_TRUE(b->setDestination({-6, 0, 5}));
+  float closest = 1e9f;
+  for (int i = 0; i < 300; ++i) {
+    engine.step(kFrame);
+    closest = std::min(closest, flatDistance(a->transform().position(), b->transform().position()));
+  }
+  EXPECT_GT(closest, 0.6f) << "head-on agents pass each other, not through";
+  EXPECT_LT(flatDistance(a->transform().position(), {6, 0, 5}), 0.3f);
+}
+
+TEST_F(AgentOnFloor, RegisteredWithItsSavedFields) {
+  const engine::TypeInfo* info = engine::TypeRegistry::instance().find("NavMeshAgent");
+  ASSERT_NE(info, nullptr);
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  agent->speed = 7.0f;
+  agent->stoppingDistance = 1.5f;
+  agent->areaMask = 5;
+  agent->updateRotation = false;
+  engine::FieldList fields;
+  agent->describe(fields);
+  for (const char* name : {"speed", "angularSpeed", "acceleration", "stoppingDistance", "radius",
+                           "height", "areaMask", "updatePosition", "updateRotation"})
+    EXPECT_NE(fields.find(name), nullptr) << name;
+  engine::GameObject* copy =
+      engine.instantiate(agent->gameObject(), Vector3(-8, 0, -5), engine::Quaternion(1, 0, 0, 0));
+  auto* copied = copy->getComponent<NavMeshAgent>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->speed, 7.0f);
+  EXPECT_EQ(copied->stoppingDistance, 1.5f);
+  EXPECT_EQ(copied->areaMask, 5);
+  EXPECT_FALSE(copied->updateRotation);
+  EXPECT_TRUE(copied->isOnNavMesh());
+  EXPECT_EQ(engine.service<engine::NavigationService>().agentCount(), 2u);
+  copy->getComponent<NavMeshAgent>()->setEnabled(false);
+  EXPECT_EQ(engine.service<engine::NavigationService>().agentCount(), 1u);
+}
+
+}  // namespace
