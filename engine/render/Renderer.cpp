@@ -259,6 +259,10 @@ bool Renderer::attached() const {
   return gl_ != nullptr;
 }
 
+void Renderer::finish() const {
+  if (gl_) glFinish();
+}
+
 void Renderer::draw() {
   if (!gl_ || !window_) return;
   render(window_->width(), window_->height());

@@ -36,6 +36,8 @@ class Renderer : public Service {
   // Renders one frame at the given drawable size; draw() calls this with the window's size.
   void render(int width, int height);
   const RenderStats& stats() const { return stats_; }
+  // Waits until the GL has finished drawing (for timing).
+  void finish() const;
 
   bool overlayVisible() const { return overlayVisible_; }
   void setOverlayVisible(bool on) { overlayVisible_ = on; }
