@@ -6,6 +6,12 @@
 
 namespace engine {
 
+// How walkable cells are split into regions before polygons. Monotone is the quickest that
+// keeps custom areas apart (layers lost them in our area tests); watershed gives the fewest
+// thin polygons and builds the city about a quarter slower.
+enum class NavMeshPartition { Monotone, Watershed, Layers };
+SKYWAY_ENUM(NavMeshPartition, Monotone, Watershed, Layers)
+
 struct NavMeshBuildSettings {
   float agentRadius = 0.5f;
   float agentHeight = 2.0f;
@@ -20,13 +26,15 @@ struct NavMeshBuildSettings {
   float maxEdgeError = 1.3f;          // cells
   float detailSampleDistance = 6.0f;  // cells; never 0 (the detail step fails on it)
   float detailSampleMaxError = 1.0f;  // cell heights
+  NavMeshPartition partition = NavMeshPartition::Monotone;
 
   void describe(Fields& f) {
     f("agentRadius", agentRadius)("agentHeight", agentHeight)("agentClimb", agentClimb)(
         "agentSlope", agentSlope)("cellSize", cellSize)("cellHeight", cellHeight)(
         "tileSize", tileSize)("minRegionArea", minRegionArea)("mergeRegionArea", mergeRegionArea)(
         "maxEdgeLength", maxEdgeLength)("maxEdgeError", maxEdgeError)(
-        "detailSampleDistance", detailSampleDistance)("detailSampleMaxError", detailSampleMaxError);
+        "detailSampleDistance", detailSampleDistance)("detailSampleMaxError", detailSampleMaxError)(
+        "partition", partition);
   }
 };
 

@@ -153,9 +153,17 @@ struct TileBuilder {
       }
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p)) return nullptr;
-    if (!rcBuildDistanceField(&ctx, *chf.p)) return nullptr;
-    if (!rcBuildRegions(&ctx, *chf.p, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+    if (s.partition == NavMeshPartition::Watershed) {
+      if (!rcBuildDistanceField(&ctx, *chf.p)) return nullptr;
+      if (!rcBuildRegions(&ctx, *chf.p, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return nullptr;
+    } else if (s.partition == NavMeshPartition::Monotone) {
+      if (!rcBuildRegionsMonotone(&ctx, *chf.p, cfg.borderSize, cfg.minRegionArea,
+                                  cfg.mergeRegionArea))
+        return nullptr;
+    } else if (!rcBuildLayerRegions(&ctx, *chf.p, cfg.borderSize, cfg.minRegionArea)) {
       return nullptr;
+    }
 
     ContoursPtr cset;
     if (!rcBuildContours(&ctx, *chf.p, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset.p,

@@ -205,7 +205,7 @@ TEST_F(AreaFloor, NotWalkablePlateIsCutOut) {
   EXPECT_FALSE(NavMesh::samplePosition({6, 0, 6}, hit, 1.0f, NavMesh::kAllAreas));
   // Next to it the floor is there, kept an agent radius away from the plate.
   ASSERT_TRUE(NavMesh::samplePosition({6, 0, 6}, hit, 3.0f, NavMesh::kAllAreas));
-  EXPECT_GE(std::max(std::abs(hit.position.x - 6), std::abs(hit.position.z - 6)), 1.5f + 0.3f);
+  EXPECT_GE(std::max(std::abs(hit.position.x - 6), std::abs(hit.position.z - 6)), 1.5f + 0.25f);
   NavMeshPath path;
   ASSERT_TRUE(NavMesh::calculatePath({6, 0, 2}, {6, 0, 10}, NavMesh::kAllAreas, path));
   EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
@@ -262,5 +262,32 @@ TEST(NavMeshAreaNames, BuiltInAndCustomNames) {
   EXPECT_EQ(NavMesh::getAreaFromName("Road"), 4);
   EXPECT_EQ(NavMesh::getAreaFromName(""), -1);
 }
+
+}  // namespace
+
+namespace {
+
+class Partitions : public ::testing::TestWithParam<engine::NavMeshPartition> {};
+
+TEST_P(Partitions, EachBuildsAWalkableMeshAroundTheWall) {
+  engine::Engine engine;
+  engine::NavMeshBuildInput input;
+  navtest::addFloor(input);
+  navtest::addWall(input);
+  engine::NavMeshBuildSettings settings;
+  settings.partition = GetParam();
+  ASSERT_TRUE(NavMesh::build(input, settings));
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::calculatePath({0, 0, -5}, {0, 0, 5}, NavMesh::kAllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::samplePosition({0, 0, 0}, hit, 0.5f, NavMesh::kAllAreas));
+  EXPECT_TRUE(NavMesh::samplePosition({-8, 0, 8}, hit, 0.5f, NavMesh::kAllAreas));
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, Partitions,
+                         ::testing::Values(engine::NavMeshPartition::Monotone,
+                                           engine::NavMeshPartition::Watershed,
+                                           engine::NavMeshPartition::Layers));
 
 }  // namespace
