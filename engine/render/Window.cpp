@@ -14,6 +14,8 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   bool offscreen = false;
   bool quit = false;
+  bool controllers = false;
+  std::map<SDL_JoystickID, SDL_GameController*> pads;
   int nextListener = 1;
   std::map<int, EventListener> listeners;
   std::map<int, std::function<void()>> closeListeners;
@@ -41,6 +43,8 @@ bool Window::open(const WindowOptions& options, std::string* error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video init failed");
+  // Controllers are optional: a machine without them still gets a window.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) impl_->controllers = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   impl_->offscreen = driver && std::string(driver) == "offscreen";
 
@@ -73,6 +77,10 @@ void Window::close() {
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     for (auto& [id, fn] : closing) fn();
   }
+  for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
+  impl_->pads.clear();
+  if (impl_->controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  impl_->controllers = false;
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   if (impl_->window || impl_->context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -91,6 +99,16 @@ bool Window::pollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) impl_->quit = true;
+    // The added event carries a device index, the removed one an instance id.
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+        impl_->pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+      if (auto it = impl_->pads.find(e.cdevice.which); it != impl_->pads.end()) {
+        SDL_GameControllerClose(it->second);
+        impl_->pads.erase(it);
+      }
+    }
     // Copy: a listener may remove itself.
     auto listeners = impl_->listeners;
     for (auto& [id, fn] : listeners) fn(&e);
