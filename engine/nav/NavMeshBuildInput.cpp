@@ -37,7 +37,7 @@ std::vector<Vector2> convexHull(std::vector<Vector2> pts) {
 
 void NavMeshBuildInput::addTriangles(std::span<const Vector3> vertices,
                                      std::span<const int> indices, int area,
-                                     const Matrix4x4& toWorld) {
+                                     const Matrix4x4& toWorld, bool faceUp) {
   const int base = static_cast<int>(vertices_.size());
   float minY = std::numeric_limits<float>::max(), maxY = std::numeric_limits<float>::lowest();
   std::vector<Vector2> footprint;
@@ -52,7 +52,13 @@ void NavMeshBuildInput::addTriangles(std::span<const Vector3> vertices,
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    indices_.insert(indices_.end(), {base + a, base + b, base + c});
+    const Vector3 n = glm::cross(
+        vertices_[static_cast<size_t>(base + b)] - vertices_[static_cast<size_t>(base + a)],
+        vertices_[static_cast<size_t>(base + c)] - vertices_[static_cast<size_t>(base + a)]);
+    if (faceUp && n.y < 0)
+      indices_.insert(indices_.end(), {base + a, base + c, base + b});
+    else
+      indices_.insert(indices_.end(), {base + a, base + b, base + c});
     areas_.push_back(area);
   }
   if (area != NavMesh::kWalkableArea && !vertices.empty()) {

@@ -22,8 +22,10 @@ class NavMeshBuildInput {
 
   // Triangles (three indices each) transformed by `toWorld`. Geometry of a non-walkable or
   // custom area is rasterized as solid and also marks its footprint with the area.
+  // With `faceUp`, triangles seen from below are turned over first: for meshes of any winding,
+  // whose floors would otherwise count as ceilings.
   void addTriangles(std::span<const Vector3> vertices, std::span<const int> indices, int area,
-                    const Matrix4x4& toWorld = Matrix4x4{1});
+                    const Matrix4x4& toWorld = Matrix4x4{1}, bool faceUp = false);
   // A box of `size` around `center`, both in the local space of `toWorld`.
   void addBox(const Vector3& center, const Vector3& size, int area,
               const Matrix4x4& toWorld = Matrix4x4{1});

@@ -22,8 +22,9 @@ void NavMeshSource::collect(NavMeshBuildInput& input) const {
   const Matrix4x4& toWorld = transform().localToWorldMatrix();
   if (shape == NavMeshSourceShape::Box)
     input.addBox(center, size, area, toWorld);
-  else
+  else if (shape == NavMeshSourceShape::Triangles)
     input.addTriangles(vertices, indices, area, toWorld);
+  // Colliders: added by the collector that knows the physics types.
 }
 
 }  // namespace engine

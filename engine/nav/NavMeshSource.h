@@ -1,6 +1,7 @@
 #pragma once
 // Marks its object's geometry for the navigation mesh: a box or a triangle list in the
-// object's local space, walkable, "Not Walkable" or a custom area.
+// object's local space, or the static colliders of the object and its children (gathered by
+// the physics adapter when it is linked); walkable, "Not Walkable" or a custom area.
 
 #include <vector>
 
@@ -10,8 +11,8 @@
 
 namespace engine {
 
-enum class NavMeshSourceShape { Box, Triangles };
-SKYWAY_ENUM(NavMeshSourceShape, Box, Triangles)
+enum class NavMeshSourceShape { Box, Triangles, Colliders };
+SKYWAY_ENUM(NavMeshSourceShape, Box, Triangles, Colliders)
 
 class NavMeshSource : public Component {
  public:

@@ -291,3 +291,30 @@ INSTANTIATE_TEST_SUITE_P(Regions, Partitions,
                                            engine::NavMeshPartition::Layers));
 
 }  // namespace
+
+namespace {
+
+TEST(NavMeshInput, FaceUpTurnsFloorsSeenFromBelow) {
+  // A floor wound clockwise seen from above reads as a ceiling.
+  const Vector3 v[] = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+  const int down[] = {0, 1, 2, 0, 2, 3};
+  engine::Engine engine;
+  engine::NavMeshBuildInput ceiling;
+  ceiling.addTriangles(v, down, NavMesh::kWalkableArea);
+  EXPECT_FALSE(NavMesh::build(ceiling));
+  engine::NavMeshBuildInput floor;
+  floor.addTriangles(v, down, NavMesh::kWalkableArea, engine::Matrix4x4{1}, /*faceUp=*/true);
+  ASSERT_TRUE(NavMesh::build(floor));
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::samplePosition({0, 0, 0}, hit, 0.5f, NavMesh::kAllAreas));
+}
+
+TEST(NavMeshInput, BadIndicesAreSkipped) {
+  const Vector3 v[] = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}};
+  const int idx[] = {0, 1, 2, 0, 1, 7, -1, 0, 1};
+  engine::NavMeshBuildInput input;
+  input.addTriangles(v, idx, NavMesh::kWalkableArea);
+  EXPECT_EQ(input.triangleCount(), 1u);
+}
+
+}  // namespace
