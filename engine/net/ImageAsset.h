@@ -1,0 +1,27 @@
+#pragma once
+// A decoded picture: size and tightly packed RGBA bytes, row 0 at the top.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Asset.h"
+
+namespace engine {
+
+class ImageAsset : public Asset {
+ public:
+  ImageAsset() = default;
+  ImageAsset(int width, int height, std::vector<uint8_t> rgba)
+      : width_(width), height_(height), rgba_(std::move(rgba)) {}
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& rgba() const { return rgba_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> rgba_;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Limits every web request runs under. Downloads are untrusted: every one is bounded in time,
+// size and where it may be redirected.
+
+#include <cstddef>
+
+namespace engine {
+
+struct WebRequestOptions {
+  long connectTimeoutSeconds = 10;
+  // A transfer slower than this many bytes per second for lowSpeedSeconds is dropped as stalled.
+  long lowSpeedBytesPerSecond = 1;
+  long lowSpeedSeconds = 20;
+  size_t maxBytes = 16u << 20;
+  long maxRedirects = 5;
+  // Decoded pictures above this many pixels are refused before decoding.
+  long long maxImagePixels = 4096LL * 4096LL;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/net/WebService.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/net/CurlTransfer.h"
+#include "engine/net/ImageDecoder.h"
+
+namespace engine {
+
+WebService::WebService(Engine& engine) : Service(engine) {
+  CurlTransfer::globalInit();
+}
+
+WebService::~WebService() {
+  for (auto& r : pending_) r->abort();
+  for (auto& r : pending_)
+    if (r->worker_.joinable()) r->worker_.join();
+}
+
+std::shared_ptr<WebRequest> WebService::getText(std::string url) {
+  return start(std::move(url), WebRequestKind::Text);
+}
+
+std::shared_ptr<WebRequest> WebService::getImage(std::string url) {
+  return start(std::move(url), WebRequestKind::Image);
+}
+
+std::shared_ptr<WebRequest> WebService::start(std::string url, WebRequestKind kind) {
+  auto request = std::make_shared<WebRequest>(std::move(url), kind);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++running_;
+  }
+  pending_.push_back(request);
+  // The worker holds only its own copy of the limits and the request it fills.
+  request->worker_ = std::thread(&WebService::run, this, request, options_);
+  return request;
+}
+
+void WebService::run(std::shared_ptr<WebRequest> request, WebRequestOptions options) {
+  TransferResult result = CurlTransfer::get(request->url_, options, request->abort_);
+  request->responseCode_ = result.responseCode;
+  request->error_ = std::move(result.error);
+  if (request->error_.empty() && request->kind_ == WebRequestKind::Image) {
+    std::string error;
+    request->image_ = ImageDecoder::decode(result.body, options.maxImagePixels, error);
+    if (!request->image_) request->error_ = error;
+    if (request->image_) request->image_->setPath(request->url_);
+  } else if (request->error_.empty()) {
+    request->body_ = std::move(result.body);
+  }
+  request->finished_.store(true, std::memory_order_release);
+  std::lock_guard<std::mutex> lock(mutex_);
+  --running_;
+  finishedSignal_.notify_all();
+}
+
+bool WebService::waitForWorkers(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return finishedSignal_.wait_for(lock, timeout, [this] { return running_ == 0; });
+}
+
+void WebService::beginFrame() {
+  if (pending_.empty()) return;
+  std::vector<std::shared_ptr<WebRequest>> finished;
+  std::erase_if(pending_, [&](const std::shared_ptr<WebRequest>& r) {
+    if (!r->finished_.load(std::memory_order_acquire)) return false;
+    finished.push_back(r);
+    return true;
+  });
+  for (auto& r : finished) {
+    if (r->worker_.joinable()) r->worker_.join();
+    r->done_ = true;
+    if (!r->error_.empty())
+      Log::info(fmt::format("Web request to {} failed: {}", r->url_, r->error_));
+    // Callbacks may start new requests; they join pending_ for a later frame.
+    auto callbacks = std::move(r->callbacks_);
+    for (auto& cb : callbacks) cb(*r);
+  }
+}
+
+}  // namespace engine

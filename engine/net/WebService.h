@@ -1,0 +1,47 @@
+#pragma once
+// Runs web requests on worker threads and finishes them on the main thread at the start of each
+// frame, so completion callbacks and waiting routines see results in a fixed phase.
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Service.h"
+#include "engine/net/WebRequest.h"
+#include "engine/net/WebRequestOptions.h"
+
+namespace engine {
+
+class WebService : public Service {
+ public:
+  explicit WebService(Engine& engine);
+  ~WebService() override;
+
+  std::shared_ptr<WebRequest> getText(std::string url);
+  std::shared_ptr<WebRequest> getImage(std::string url);
+
+  // Limits for requests started from now on.
+  WebRequestOptions& options() { return options_; }
+
+  size_t pendingCount() const { return pending_.size(); }
+  // Blocks until every started request has finished on its worker (not yet delivered); false
+  // on timeout. For tests and tools that must not spin.
+  bool waitForWorkers(std::chrono::milliseconds timeout);
+
+  void beginFrame() override;
+
+ private:
+  std::shared_ptr<WebRequest> start(std::string url, WebRequestKind kind);
+  void run(std::shared_ptr<WebRequest> request, WebRequestOptions options);
+
+  WebRequestOptions options_;
+  std::vector<std::shared_ptr<WebRequest>> pending_;
+  std::mutex mutex_;
+  std::condition_variable finishedSignal_;
+  int running_ = 0;
+};
+
+}  // namespace engine
