@@ -52,16 +52,10 @@ void NavigationService::CrowdDeleter::operator()(dtCrowd* c) const {
 }
 
 NavigationService::NavigationService(Engine& engine) : Service(engine) {
-  // The engine does not forward scene loads to services: listen to the scene manager. It
-  // outlives no service, so the subscription is never dropped by hand.
-  sceneLoadedSub_ = engine.sceneManager().sceneLoaded.subscribe([this](Scene& scene) {
-    if (!buildOnSceneLoad) return;
-    for (const auto& g : scene.objects())
-      if (g->getComponent<NavMeshSource>()) {
-        buildFromScene();
-        return;
-      }
-  });
+  // Scene loads are announced by the scene manager's event; the service hook is answered too,
+  // once per load, should the engine forward them one day.
+  sceneLoadedSub_ =
+      engine.sceneManager().sceneLoaded.subscribe([this](Scene& scene) { sceneLoaded(scene); });
 }
 
 NavigationService::~NavigationService() {
@@ -86,6 +80,19 @@ bool NavigationService::buildFromScene() {
   const bool ok = build(gatherSceneGeometry(), settings);
   builtFromScene_ = true;
   return ok;
+}
+
+void NavigationService::sceneLoaded(Scene& scene) {
+  const int64_t frame = engine().clock().frameCount;
+  if (&scene == handledScene_ && frame == handledFrame_) return;
+  handledScene_ = &scene;
+  handledFrame_ = frame;
+  if (!buildOnSceneLoad) return;
+  for (const auto& g : scene.objects())
+    if (g->getComponent<NavMeshSource>()) {
+      buildFromScene();
+      return;
+    }
 }
 
 void NavigationService::sceneUnloading(Scene& /*scene*/) {

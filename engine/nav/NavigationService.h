@@ -4,6 +4,7 @@
 // when a scene has loaded.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ class NavigationService : public Service {
 
   void afterUpdate() override;
   void sceneUnloading(Scene& scene) override;
+  void sceneLoaded(Scene& scene) override;
 
   // ---- Used by NavMeshAgent.
   void registerAgent(NavMeshAgent& agent);
@@ -72,7 +74,9 @@ class NavigationService : public Service {
   std::array<int, 16> filterMasks_{};
   int filterCount_ = 0;
   SubscriptionId sceneLoadedSub_ = 0;
-  bool builtFromScene_ = false;  // such a mesh goes with its scene
+  bool builtFromScene_ = false;          // such a mesh goes with its scene
+  const Scene* handledScene_ = nullptr;  // the scene load already answered
+  int64_t handledFrame_ = -1;
 };
 
 }  // namespace engine

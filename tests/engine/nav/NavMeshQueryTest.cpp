@@ -288,7 +288,10 @@ TEST_P(Partitions, EachBuildsAWalkableMeshAroundTheWall) {
 INSTANTIATE_TEST_SUITE_P(Regions, Partitions,
                          ::testing::Values(engine::NavMeshPartition::Monotone,
                                            engine::NavMeshPartition::Watershed,
-                                           engine::NavMeshPartition::Layers));
+                                           engine::NavMeshPartition::Layers),
+                         [](const auto& info) {
+                           return std::string(engine::enumName(info.param));
+                         });
 
 }  // namespace
 
