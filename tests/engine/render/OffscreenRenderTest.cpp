@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +139,28 @@ TEST_F(OffscreenRenderTest, DemoSceneRendersAndWritesAScreenshot) {
   EXPECT_EQ(magic[1], 'P');
   EXPECT_EQ(magic[2], 'N');
   EXPECT_EQ(magic[3], 'G');
+}
+
+TEST_F(OffscreenRenderTest, F1TogglesTheDebugOverlay) {
+  engine::GameObject::create("cam")->addComponent<engine::Camera>()->backgroundColor =
+      engine::Color{0, 0, 0, 1};
+  auto pressF1 = [] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&e);
+  };
+  ASSERT_FALSE(renderer->overlayVisible());
+  pressF1();
+  renderFrames(3);  // a new imgui window shows from its second frame
+  EXPECT_TRUE(renderer->overlayVisible());
+  // The overlay panel draws over the black clear colour in the top-left corner.
+  EXPECT_GT(at(40, 40).r + at(40, 40).g + at(40, 40).b, 30);
+  pressF1();
+  renderFrames(1);
+  EXPECT_FALSE(renderer->overlayVisible());
+  pixels.clear();
+  EXPECT_EQ(at(40, 40).r + at(40, 40).g + at(40, 40).b, 0);
 }
 
 }  // namespace
