@@ -24,6 +24,16 @@ std::shared_ptr<Asset> AssetLibrary::load(std::string_view path, std::string& er
       loader = &it->second;
   }
   if (!loader) {
+    // A two-part extension (".controller.json") wins over the plain one (".json").
+    const auto slash = path.rfind('/');
+    const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (auto last = file.rfind('.'); last != std::string_view::npos && last > 0) {
+      if (auto first = file.rfind('.', last - 1); first != std::string_view::npos) {
+        if (auto it = loaders_.find(file.substr(first)); it != loaders_.end()) loader = &it->second;
+      }
+    }
+  }
+  if (!loader) {
     if (auto dot = path.rfind('.'); dot != std::string_view::npos) {
       if (auto it = loaders_.find(path.substr(dot)); it != loaders_.end()) loader = &it->second;
     }

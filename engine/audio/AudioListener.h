@@ -1,0 +1,17 @@
+#pragma once
+// The ears of the scene. Its volume and pause act on the whole mix, so the static accessors
+// reach the running engine's mixer whether or not a listener object exists.
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AudioListener : public Component {
+ public:
+  static float volume();
+  static void setVolume(float v);
+  static bool pause();
+  static void setPause(bool paused);
+};
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/SilentAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr double kClockMarginSeconds = 1e-5;
+}  // namespace
+
+AudioMixer::AudioMixer(Engine& engine) : Service(engine) {
+  device_ = std::make_unique<SilentAudioDevice>();
+  sampleRate_ = device_->sampleRate();
+  device_->open(*this);
+}
+
+AudioMixer::~AudioMixer() {
+  if (device_) device_->close();
+}
+
+void AudioMixer::setDevice(std::unique_ptr<AudioDevice> device) {
+  if (!device) device = std::make_unique<SilentAudioDevice>();
+  if (device_) device_->close();  // the old device stops pulling before the new one starts
+  device_ = std::move(device);
+  {
+    std::lock_guard lock(mutex_);
+    sampleRate_ = device_->sampleRate() > 0 ? device_->sampleRate() : 48000;
+  }
+  if (!device_->open(*this)) {
+    Log::warning("Audio device '" + device_->name() + "' failed to open; using the silent device");
+    device_ = std::make_unique<SilentAudioDevice>(sampleRate_);
+    device_->open(*this);
+  }
+}
+
+AudioMixer::VoiceId AudioMixer::start(std::shared_ptr<const AudioClip> clip, double startFrame,
+                                      const VoiceParams& p) {
+  if (!clip) return 0;
+  std::lock_guard lock(mutex_);
+  VoiceId id = nextId_++;
+  if (nextId_ == 0) nextId_ = 1;
+  Voice v{std::move(clip), std::max(0.0, startFrame), p, false};
+  // A start past the end of a one-shot clip plays nothing, like an empty clip.
+  if (v.clip->frames() == 0 || (!p.loop && v.position >= static_cast<double>(v.clip->frames())))
+    return id;
+  if (p.loop) v.position = std::fmod(v.position, static_cast<double>(v.clip->frames()));
+  voices_.emplace(id, std::move(v));
+  return id;
+}
+
+void AudioMixer::stop(VoiceId id) {
+  std::lock_guard lock(mutex_);
+  voices_.erase(id);
+}
+
+void AudioMixer::setPaused(VoiceId id, bool paused) {
+  std::lock_guard lock(mutex_);
+  if (auto it = voices_.find(id); it != voices_.end()) it->second.paused = paused;
+}
+
+void AudioMixer::setParams(VoiceId id, const VoiceParams& p) {
+  std::lock_guard lock(mutex_);
+  if (auto it = voices_.find(id); it != voices_.end()) it->second.params = p;
+}
+
+bool AudioMixer::isActive(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  return voices_.count(id) != 0;
+}
+
+bool AudioMixer::isPaused(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  auto it = voices_.find(id);
+  return it != voices_.end() && it->second.paused;
+}
+
+double AudioMixer::position(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  auto it = voices_.find(id);
+  return it == voices_.end() ? 0.0 : it->second.position;
+}
+
+void AudioMixer::setPosition(VoiceId id, double frame) {
+  std::lock_guard lock(mutex_);
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return;
+  const double n = static_cast<double>(it->second.clip->frames());
+  it->second.position = std::clamp(frame, 0.0, std::max(0.0, n - 1));
+}
+
+size_t AudioMixer::voiceCount() const {
+  std::lock_guard lock(mutex_);
+  return voices_.size();
+}
+
+float AudioMixer::listenerVolume() const {
+  std::lock_guard lock(mutex_);
+  return listenerVolume_;
+}
+void AudioMixer::setListenerVolume(float v) {
+  std::lock_guard lock(mutex_);
+  listenerVolume_ = std::clamp(v, 0.0f, 1.0f);
+}
+bool AudioMixer::listenerPaused() const {
+  std::lock_guard lock(mutex_);
+  return listenerPaused_;
+}
+void AudioMixer::setListenerPaused(bool paused) {
+  std::lock_guard lock(mutex_);
+  listenerPaused_ = paused;
+}
+
+bool AudioMixer::step(Voice& v, double frames, double endMargin) {
+  const double n = static_cast<double>(v.clip->frames());
+  v.position += frames;
+  if (v.position < n - endMargin) return true;
+  if (!v.params.loop) return false;
+  v.position = std::fmod(v.position, n);
+  return true;
+}
+
+void AudioMixer::advance(double seconds) {
+  std::lock_guard lock(mutex_);
+  if (listenerPaused_ || !(seconds > 0)) return;
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    Voice& v = it->second;
+    const double rate = static_cast<double>(v.clip->sampleRate()) * std::max(0.0f, v.params.pitch);
+    // Frame times are floats: 100 frames of 0.01 s fall a hair short of 1 s, which must not
+    // keep a 1 s clip playing for one more frame.
+    const double margin = kClockMarginSeconds * v.clip->sampleRate();
+    if (!v.paused && !step(v, seconds * rate, margin))
+      it = voices_.erase(it);
+    else
+      ++it;
+  }
+}
+
+void AudioMixer::mix(float* out, int frames) {
+  if (frames <= 0) return;
+  std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
+  std::lock_guard lock(mutex_);
+  if (listenerPaused_) return;
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    Voice& v = it->second;
+    if (v.paused) {
+      ++it;
+      continue;
+    }
+    const AudioClip& clip = *v.clip;
+    const std::vector<float>& s = clip.samples();
+    const int ch = clip.channels();
+    const size_t n = clip.frames();
+    const double inc = static_cast<double>(std::max(0.0f, v.params.pitch)) * clip.sampleRate() /
+                       static_cast<double>(sampleRate_);
+    const float gain = v.params.mute ? 0.0f : v.params.volume * listenerVolume_;
+    bool alive = true;
+    for (int i = 0; i < frames && alive; ++i) {
+      // Linear interpolation between neighbouring frames; a loop reads across its seam.
+      const size_t i0 = static_cast<size_t>(v.position);
+      const float frac = static_cast<float>(v.position - static_cast<double>(i0));
+      size_t i1 = i0 + 1;
+      if (i1 >= n) i1 = v.params.loop ? 0 : i0;
+      const float l0 = s[i0 * ch], l1 = s[i1 * ch];
+      const float r0 = ch > 1 ? s[i0 * ch + 1] : l0, r1 = ch > 1 ? s[i1 * ch + 1] : l1;
+      out[2 * i] += gain * (l0 + (l1 - l0) * frac);
+      out[2 * i + 1] += gain * (r0 + (r1 - r0) * frac);
+      alive = step(v, inc, 0.0);
+    }
+    if (!alive)
+      it = voices_.erase(it);
+    else
+      ++it;
+  }
+}
+
+void AudioMixer::beginFrame() {
+  if (!device_->pullsFromMixer()) advance(engine().clock().unscaledDeltaTime);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Plays a clip on an object: one main voice (play/stop/pause, loop, time) plus any number of
+// fire-and-forget one-shots. isPlaying counts both, so "play only if nothing is playing" also
+// waits for one-shots. Disabling the source stops it.
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+ public:
+  std::shared_ptr<AudioClip> clip;
+  bool playOnAwake = true;
+
+  void describe(Fields& f) override;
+  void onEnable() override;
+  void onDisable() override;
+
+  void play();
+  void playOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.0f);
+  void stop();
+  void pause();
+  void unPause();
+  bool isPlaying() const;
+
+  float volume() const { return volume_; }
+  void setVolume(float v);
+  float pitch() const { return pitch_; }
+  void setPitch(float p);
+  bool mute() const { return mute_; }
+  void setMute(bool m);
+  bool loop() const { return loop_; }
+  void setLoop(bool l);
+
+  // Playback position of the main voice in seconds; set before play() to start there.
+  float time() const;
+  void setTime(float seconds);
+
+ private:
+  struct OneShot {
+    AudioMixer::VoiceId id;
+    float scale;
+  };
+  AudioMixer* mixer() const;
+  VoiceParams mainParams() const { return VoiceParams{volume_, pitch_, mute_, loop_}; }
+  void pushParams();
+  void dropFinishedOneShots() const;
+
+  float volume_ = 1;
+  float pitch_ = 1;
+  bool mute_ = false;
+  bool loop_ = false;
+  float startTime_ = 0;
+  bool paused_ = false;
+  AudioMixer::VoiceId voice_ = 0;
+  std::shared_ptr<AudioClip> voiceClip_;  // the clip the main voice plays (clip may change)
+  mutable std::vector<OneShot> oneShots_;
+};
+
+}  // namespace engine

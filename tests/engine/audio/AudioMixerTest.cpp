@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+
+namespace {
+
+struct Levels {
+  float peak = 0;
+  float rms = 0;
+};
+
+Levels measure(const std::vector<float>& stereo, int channel) {
+  Levels l;
+  double sum = 0;
+  size_t n = stereo.size() / 2;
+  for (size_t i = 0; i < n; ++i) {
+    float v = stereo[2 * i + channel];
+    l.peak = std::max(l.peak, std::fabs(v));
+    sum += static_cast<double>(v) * v;
+  }
+  l.rms = static_cast<float>(std::sqrt(sum / static_cast<double>(n)));
+  return l;
+}
+
+// Counts rising zero crossings to estimate the frequency of what was mixed.
+float frequency(const std::vector<float>& stereo, int sampleRate) {
+  int crossings = 0;
+  size_t n = stereo.size() / 2;
+  for (size_t i = 1; i < n; ++i)
+    if (stereo[2 * (i - 1)] < 0 && stereo[2 * i] >= 0) ++crossings;
+  return static_cast<float>(crossings) * sampleRate / static_cast<float>(n);
+}
+
+struct AudioMixerTest : ::testing::Test {
+  engine::Engine engine;
+  engine::AudioMixer& mixer = engine.service<engine::AudioMixer>();
+  engine::AudioSource* source =
+      engine::GameObject::create("speaker")->addComponent<engine::AudioSource>();
+
+  std::vector<float> render(int frames) {
+    std::vector<float> out(2 * static_cast<size_t>(frames));
+    mixer.mix(out.data(), frames);
+    return out;
+  }
+};
+
+struct ToneCase {
+  float volume;
+  float listener;
+  float pitch;
+};
+
+class ToneLevels : public AudioMixerTest, public ::testing::WithParamInterface<ToneCase> {};
+
+TEST_P(ToneLevels, PeakRmsAndFrequencyFollowVolumeAndPitch) {
+  const ToneCase c = GetParam();
+  source->clip = engine::AudioClip::tone(480.0f, 2.0f);
+  source->setVolume(c.volume);
+  source->setPitch(c.pitch);
+  engine::AudioListener::setVolume(c.listener);
+  source->play();
+  auto out = render(mixer.sampleRate() / 2);
+  const float gain = c.volume * c.listener;
+  for (int ch = 0; ch < 2; ++ch) {
+    Levels l = measure(out, ch);
+    EXPECT_NEAR(l.peak, gain, 0.01f) << "channel " << ch;
+    EXPECT_NEAR(l.rms, gain / std::sqrt(2.0f), 0.01f) << "channel " << ch;
+  }
+  EXPECT_NEAR(frequency(out, mixer.sampleRate()), 480.0f * c.pitch, 5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToneLevels,
+                         ::testing::Values(ToneCase{1.0f, 1.0f, 1.0f}, ToneCase{0.5f, 1.0f, 1.0f},
+                                           ToneCase{1.0f, 0.25f, 1.0f}, ToneCase{0.8f, 1.0f, 1.5f},
+                                           ToneCase{1.0f, 1.0f, 0.5f}));
+
+TEST_F(AudioMixerTest, MuteGivesSilenceButKeepsTime) {
+  source->clip = engine::AudioClip::tone(440.0f, 1.0f);
+  source->setMute(true);
+  source->play();
+  auto out = render(mixer.sampleRate() / 4);
+  EXPECT_EQ(measure(out, 0).peak, 0.0f);
+  EXPECT_EQ(measure(out, 1).peak, 0.0f);
+  EXPECT_NEAR(source->time(), 0.25f, 1e-3f);
+}
+
+TEST_F(AudioMixerTest, ClipRateDiffersFromOutputRate) {
+  // A 24 kHz clip plays at its own speed on a 48 kHz mix.
+  source->clip = engine::AudioClip::tone(300.0f, 1.0f, 24000);
+  source->play();
+  auto out = render(mixer.sampleRate() / 2);
+  EXPECT_NEAR(frequency(out, mixer.sampleRate()), 300.0f, 5.0f);
+  EXPECT_NEAR(source->time(), 0.5f, 1e-3f);
+}
+
+TEST_F(AudioMixerTest, VoicesSumAndEndWithTheirClip) {
+  auto clip = engine::AudioClip::tone(480.0f, 0.1f);
+  source->playOneShot(clip, 0.5f);
+  source->playOneShot(clip, 0.25f);
+  auto out = render(mixer.sampleRate() / 20);  // 50 ms: both playing, in phase
+  EXPECT_NEAR(measure(out, 0).peak, 0.75f, 0.01f);
+  out = render(mixer.sampleRate() / 10);  // runs past the 0.1 s end
+  EXPECT_EQ(mixer.voiceCount(), 0u);
+  std::vector<float> tail(out.begin() + out.size() / 2, out.end());
+  EXPECT_EQ(measure(tail, 0).peak, 0.0f);
+}
+
+TEST_F(AudioMixerTest, StereoClipKeepsChannelsApart) {
+  std::vector<float> samples;
+  for (int i = 0; i < 4800; ++i) {
+    samples.push_back(0.5f);
+    samples.push_back(-0.25f);
+  }
+  source->clip = std::make_shared<engine::AudioClip>(48000, 2, samples);
+  source->play();
+  auto out = render(1000);
+  EXPECT_FLOAT_EQ(out[100], 0.5f);
+  EXPECT_FLOAT_EQ(out[101], -0.25f);
+}
+
+TEST_F(AudioMixerTest, PausedVoiceIsSilentAndDoesNotAdvance) {
+  source->clip = engine::AudioClip::tone(440.0f, 1.0f);
+  source->play();
+  render(4800);
+  source->pause();
+  auto out = render(4800);
+  EXPECT_EQ(measure(out, 0).peak, 0.0f);
+  EXPECT_NEAR(source->time(), 0.1f, 1e-3f);
+}
+
+// A device that pulls on its own: the frame clock must then leave the voices alone.
+struct PullingDevice : engine::AudioDevice {
+  std::string name() const override { return "pulling"; }
+  int sampleRate() const override { return 8000; }
+  bool pullsFromMixer() const override { return true; }
+  bool open(engine::AudioMixer&) override { return true; }
+  void close() override {}
+};
+
+TEST_F(AudioMixerTest, PullingDeviceOwnsTheClock) {
+  mixer.setDevice(std::make_unique<PullingDevice>());
+  EXPECT_EQ(mixer.sampleRate(), 8000);
+  source->clip = engine::AudioClip::silence(1.0f);
+  source->play();
+  engine.run(50, 0.01f);
+  EXPECT_EQ(source->time(), 0.0f);
+  render(4000);
+  EXPECT_NEAR(source->time(), 0.5f, 1e-3f);
+}
+
+}  // namespace
