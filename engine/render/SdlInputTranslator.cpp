@@ -57,6 +57,9 @@ std::string SdlInputTranslator::keyName(int sdlKeycode) {
   std::string n = SDL_GetKeyName(static_cast<SDL_Keycode>(sdlKeycode));
   std::transform(n.begin(), n.end(), n.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  // SDL writes these as one word; key bindings use two.
+  if (n == "pageup") return "page up";
+  if (n == "pagedown") return "page down";
   return n;
 }
 

@@ -139,6 +139,18 @@ int Window::height() const {
   return h;
 }
 
+int Window::windowWidth() const {
+  int w = 0, h = 0;
+  if (impl_->window) SDL_GetWindowSize(impl_->window, &w, &h);
+  return w;
+}
+
+int Window::windowHeight() const {
+  int w = 0, h = 0;
+  if (impl_->window) SDL_GetWindowSize(impl_->window, &w, &h);
+  return h;
+}
+
 void Window::setFullscreen(bool on) {
   if (impl_->window) SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }

@@ -44,6 +44,9 @@ class Window {
   // Drawable size in pixels (may differ from the window size in points on high-density screens).
   int width() const;
   int height() const;
+  // Window size in points, the unit of SDL's mouse coordinates.
+  int windowWidth() const;
+  int windowHeight() const;
   void setFullscreen(bool on);
 
   int addEventListener(EventListener listener);

@@ -5,7 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlInputFeeder.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -13,6 +15,8 @@ namespace engine {
 int WindowLoop::run(Engine& engine, Window& window, const RunOptions& options) {
   Renderer& renderer = engine.service<Renderer>();
   if (!renderer.attached() && !renderer.attach(window)) return 1;
+  SdlInputFeeder feeder(engine.service<InputSystem>());
+  feeder.attach(window);
   const int shotAt = options.screenshotFrame > 0 ? options.screenshotFrame : options.frames;
   int result = 0;
   auto last = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 #pragma once
-// The windowed frame loop: events, one engine step (which draws), screenshot, present.
+// The windowed frame loop: events (fed to the InputSystem), one engine step (which draws),
+// screenshot, present.
 #include <string>
 
 namespace engine {

@@ -119,6 +119,9 @@ TEST_F(SdlInputTranslatorTest, KeysByNameWithoutRepeats) {
   EXPECT_EQ(run(k)[0].name, "left shift");
   EXPECT_EQ(SdlInputTranslator::keyName(SDLK_a), "a");
   EXPECT_EQ(SdlInputTranslator::keyName(SDLK_F1), "f1");
+  EXPECT_EQ(SdlInputTranslator::keyName(SDLK_PAGEUP), "page up");
+  EXPECT_EQ(SdlInputTranslator::keyName(SDLK_RETURN), "return");
+  EXPECT_EQ(SdlInputTranslator::keyName(SDLK_LEFT), "left");
 }
 
 TEST_F(SdlInputTranslatorTest, SticksBecomeNamedAxesWithDeadZoneAndYUp) {

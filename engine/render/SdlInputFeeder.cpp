@@ -1,0 +1,102 @@
+#include "engine/render/SdlInputFeeder.h"
+
+#include "engine/input/InputSystem.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+SdlInputFeeder::SdlInputFeeder(InputSystem& input) : input_(input) {}
+
+SdlInputFeeder::~SdlInputFeeder() {
+  detach();
+}
+
+int SdlInputFeeder::fingerFor(long long touchId, bool allocate) {
+  if (auto it = fingers_.find(touchId); it != fingers_.end()) return it->second;
+  if (!allocate) return -1;
+  // Finger ids are the smallest free numbers, as on a phone: the first finger down is 0.
+  int id = 0;
+  for (bool taken = true; taken; ++id) {
+    taken = false;
+    for (auto& [t, f] : fingers_) taken = taken || f == id;
+    if (!taken) break;
+  }
+  fingers_[touchId] = id;
+  return id;
+}
+
+void SdlInputFeeder::apply(const InputEventRecord& r) {
+  switch (r.kind) {
+    case InputEventKind::KeyDown:
+    case InputEventKind::KeyUp:
+      if (KeyCode k = keyFromName(r.name); k != KeyCode::None)
+        input_.setKey(k, r.kind == InputEventKind::KeyDown);
+      break;
+    case InputEventKind::MouseMove:
+      input_.setMousePosition(r.position);
+      break;
+    case InputEventKind::MouseDown:
+    case InputEventKind::MouseUp:
+      input_.setMousePosition(r.position);
+      input_.setMouseButton(r.button, r.kind == InputEventKind::MouseDown);
+      break;
+    case InputEventKind::MouseWheel:
+      input_.addMouseScroll(r.delta);
+      break;
+    case InputEventKind::TouchBegan:
+      input_.touchBegin(fingerFor(r.touchId, true), r.position);
+      break;
+    case InputEventKind::TouchMoved:
+      if (int f = fingerFor(r.touchId, false); f >= 0) input_.touchMove(f, r.position);
+      break;
+    case InputEventKind::TouchEnded:
+      if (int f = fingerFor(r.touchId, false); f >= 0) {
+        input_.touchEnd(f);
+        fingers_.erase(r.touchId);
+      }
+      break;
+    case InputEventKind::AxisChanged: {
+      auto& axis = axes_[r.name];
+      if (!axis) axis = input_.virtualInput().registerAxis(r.name);
+      axis->update(r.value);
+      break;
+    }
+    case InputEventKind::ButtonDown:
+    case InputEventKind::ButtonUp: {
+      auto& button = buttons_[r.name];
+      if (!button) button = input_.virtualInput().registerButton(padButtonName(r.name));
+      if (r.kind == InputEventKind::ButtonDown)
+        button->pressed();
+      else
+        button->released();
+      break;
+    }
+    case InputEventKind::Quit:
+      break;
+  }
+}
+
+void SdlInputFeeder::attach(Window& window) {
+  detach();
+  window_ = &window;
+  listener_ = window.addEventListener([this](const void* e) {
+    const int w = window_->windowWidth(), h = window_->windowHeight();
+    // Input works in pixels; SDL's mouse works in points (they differ on dense screens).
+    const float sx = w > 0 ? static_cast<float>(window_->width()) / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(window_->height()) / static_cast<float>(h) : 1.0f;
+    input_.setScreenSize(window_->width(), window_->height());
+    for (InputEventRecord r : translator_.translate(e, w, h)) {
+      r.position *= Vector2{sx, sy};
+      r.delta *= Vector2{sx, sy};
+      apply(r);
+    }
+  });
+}
+
+void SdlInputFeeder::detach() {
+  if (window_) window_->removeEventListener(listener_);
+  window_ = nullptr;
+  listener_ = 0;
+}
+
+}  // namespace engine
