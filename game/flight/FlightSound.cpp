@@ -1,0 +1,7 @@
+#include "game/flight/FlightSound.h"
+
+namespace game {
+
+SKYWAY_REGISTER(FlightSound);
+
+}  // namespace game

@@ -1,0 +1,398 @@
+// Aerodynamic surfaces: flow, drag and lift per element, applied at the element's position.
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/flight/FlightInput.h"
+#include "game/flight/GAircraft.h"
+#include "game/flight/GWindBasic.h"
+
+namespace game {
+
+namespace {
+
+using B = TSurfaceBehaviourType;
+constexpr float kDeg = engine::math::kDeg2Rad;
+
+float powAbs(float a, float e) {
+  return std::pow(std::fabs(a), e);
+}
+
+std::string vec(const engine::Vector3& v) {
+  return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+}
+
+}  // namespace
+
+void GAircraft::ProcessLiftnDrag() {
+  const engine::Vector3 p = transform().position();
+  neg_windspeed = -GWindBasic::windAt(p) - vibrationGet();
+  airdensity = 1.196f * std::pow(0.00055f, (height + p.y) / 60000.0f);
+  kdrag = airdensity * 0.5f * globalDragMultiplier;
+  klift = airdensity * 0.5f * globalLiftMultiplier;
+
+  const engine::Vector3 probe = transform().transformPoint(center) -
+                                engine::Vector3{0, kineticsGroundEffectProbeMinDistance, 0};
+  engine::RaycastHit hit;
+  if (engine::Physics::raycast(probe, engine::Vector3{0, -1, 0}, hit, 1e9f,
+                               static_cast<uint32_t>(kineticsGroundEffectLayermask))) {
+    distanceToGround = hit.distance;
+    yPositionOfGround = hit.point.y;
+  } else {
+    distanceToGround = 1e9f;
+  }
+  if (GAircraftDropPointVelocity) speed_lastPosition = p;
+
+  stalled_surfaces = laminar_surfaces = analysis_surfaces = total_surfaces = 0;
+  floor_effect_add = floor_effect_ctr = total_effect_add = total_effect_ctr = 0;
+  for (int i = 0; i < surfaces_count; ++i)
+    if (GSurface* s = surfaces[static_cast<size_t>(i)].get()) ProcessLiftnDragOfElement(s, nullptr);
+  for (int i = 0; i < labeled_surfaces_count; ++i)
+    ProcessLiftnDragOfElement(nullptr, labeled_surfaces[static_cast<size_t>(i)].get());
+  for (int i = 0; i < surfaces_count; ++i)
+    if (GSurface* s = surfaces[static_cast<size_t>(i)].get())
+      ProcessLiftnDragOfElement2ndPass(s, nullptr);
+  for (int i = 0; i < labeled_surfaces_count; ++i)
+    ProcessLiftnDragOfElement2ndPass(nullptr, labeled_surfaces[static_cast<size_t>(i)].get());
+  stall = analysis_surfaces > 0 ? stalled_surfaces / analysis_surfaces : 0.0f;
+  max_magnitude = std::max(0.999f * max_magnitude + 0.001f * max_magnitude_now, 0.1f);
+}
+
+// Flow at a point moving from `lastPos` (filtered in place) to `position`, through air moving
+// with `wind`: shared by the surfaces and the drives. Sets tmp_v (scaled, zero right after a
+// placement) and may set the ground lift factor.
+void GAircraft::flowAt(const engine::Vector3& position, engine::Vector3& lastPos,
+                       const engine::Vector3& airOffset, bool isDrive, float& groundLift) {
+  const float scale = globalSimulationScale;
+  const float f = kineticsSurfaceDeltaFilter * scale;
+  lastPos = lastPos * (1 - f) + position * f;
+  const float dt = engine::Time::fixedDeltaTime();
+  engine::Vector3 v{0};
+  const bool withWash = kineticsSurfaceMethod == TSurfaceMethod::deltaFilteredWithPropwash ||
+                        kineticsSurfaceMethod == TSurfaceMethod::bodyPointVelocityWithPropwash;
+  if (kineticsSurfaceMethod == TSurfaceMethod::deltaFiltered ||
+      kineticsSurfaceMethod == TSurfaceMethod::deltaFilteredWithPropwash) {
+    v = (position - lastPos) / dt + airOffset;
+  } else {
+    engine::Rigidbody* rb = body();
+    v = (rb ? rb->getPointVelocity(position) : engine::Vector3{0}) + airOffset;
+  }
+  if (withWash && kineticsPropwash_internal > 0)
+    v += transform().forward() * kineticsPropwash_internal * tmp_propWashFactor;
+  (void)isDrive;
+
+  if (distanceToGround < kineticsGroundEffectProbeMaxDistance) {
+    const float h = position.y - yPositionOfGround;
+    const float C = kineticsGroundEffectCoeficient, D = kineticsGroundEffectCoeficientDistance,
+                M = kineticsGroundEffectMaxValue;
+    const bool soft = kineticsSurfaceMethod == TSurfaceMethod::deltaFilteredWithPropwash;
+    switch (kineticsGroundEffect) {
+      case TGroundEffectType::airplane:
+        v.y -= std::sqrt(v.x * v.x + v.z * v.z) * M * std::pow(C, h / D);
+        break;
+      case TGroundEffectType::helicopter:
+        v.y -= M * kineticsGroundEffectForce * std::pow(C, h / D);
+        break;
+      case TGroundEffectType::airplanesoft:
+        if (soft) {
+          // Touching the ground (h at or below 0) would divide by zero: the factor tops out at M.
+          float k = h > 0 ? C * D / h : M;
+          if (!std::isfinite(k)) k = M;
+          groundLift = std::max(k, 1.0f);
+          floor_effect_add += groundLift;
+          floor_effect_ctr += 1;
+        }
+        break;
+      case TGroundEffectType::airplanesoft2:
+      case TGroundEffectType::helicoptersoft:
+        if (soft) {
+          float k = M * std::pow(M / C, -h / D);
+          if (!std::isfinite(k)) k = M;
+          groundLift = engine::math::clamp(k, 1.0f, M);
+          floor_effect_add += groundLift;
+          floor_effect_ctr += 1;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  tmp_v = GAircraftDropPointVelocity ? engine::Vector3{0} : v / scale;
+}
+
+void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
+  drag = lift = engine::Vector3{0};
+  ProcessLiftnDragOfElement_klift = 1;
+  ProcessLiftnDragOfElement_kname.clear();
+  if (!gsurf && !gsurfdesc) return;
+  GSurfaceDesc& d = gsurf ? static_cast<GSurfaceDesc&>(*gsurf) : *gsurfdesc;
+  engine::GameObject* obj = gsurf ? &gsurf->gameObject() : gsurfdesc->sceneObject.get();
+  if (!obj) return;
+  const engine::Transform& node = obj->transform();
+  if (globalDebugMore && d.surfaceDebug) ProcessLiftnDragOfElement_kname = obj->name();
+  const engine::Vector3 pos = node.position();
+  const engine::Quaternion rot = node.rotation();
+  const engine::Vector3 right = rot * engine::math::kRight, up = rot * engine::math::kUp,
+                        fwd = rot * engine::math::kForward;
+  const float scale = globalSimulationScale;
+  if (GAircraftDropPointVelocity) d.lastPosition = pos;
+
+  // Coefficients resolved by face shape; default faces ignore the element's own fields.
+  const TSurfaceShapeType ps = globalShapeDefaultSurface;
+  const std::string& pp = globalShapeDefaultSurfaceParameter;
+  auto dragOf = [&](TSurfaceShapeType s, const std::string& sp, float own) {
+    return GSurface::dragFromTSurfaceShapeTypeV(s, sp, ps, pp, own, 1);
+  };
+  auto liftH = [&](TSurfaceShapeType s, const std::string& sp, float own) {
+    return GSurface::liftFromTSurfaceShapeTypeH(s, sp, ps, pp, own, 0);
+  };
+  auto liftV = [&](TSurfaceShapeType s, const std::string& sp, float own, float def) {
+    return GSurface::liftFromTSurfaceShapeTypeV(s, sp, ps, pp, own, def);
+  };
+  const float cXDragXp =
+      dragOf(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientXDragWhenXPositiveFlow);
+  const float cYDragYp =
+      dragOf(d.shapeYPositive, d.shapeYPositiveParameter, d.coefficientYDragWhenYPositiveFlow);
+  const float cZDragZp =
+      dragOf(d.shapeZPositive, d.shapeZPositiveParameter, d.coefficientZDragWhenZPositiveFlow);
+  const float cXDragXn =
+      dragOf(d.shapeXNegative, d.shapeXNegativeParameter, d.coefficientXDragWhenXNegativeFlow);
+  const float cYDragYn =
+      dragOf(d.shapeYNegative, d.shapeYNegativeParameter, d.coefficientYDragWhenYNegativeFlow);
+  const float cZDragZn =
+      dragOf(d.shapeZNegative, d.shapeZNegativeParameter, d.coefficientZDragWhenZNegativeFlow);
+  const float cXLiftYp =
+      liftH(d.shapeYPositive, d.shapeYPositiveParameter, d.coefficientXLiftWhenYPositiveFlow);
+  const float cXLiftYn =
+      liftH(d.shapeYNegative, d.shapeYNegativeParameter, d.coefficientXLiftWhenYNegativeFlow);
+  const float cXLiftZp =
+      liftH(d.shapeZPositive, d.shapeZPositiveParameter, d.coefficientXLiftWhenZPositiveFlow);
+  const float cXLiftZn =
+      liftH(d.shapeZNegative, d.shapeZNegativeParameter, d.coefficientXLiftWhenZNegativeFlow);
+  const float cYLiftXp =
+      liftV(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientYLiftWhenXPositiveFlow, 0);
+  const float cYLiftXn =
+      liftV(d.shapeXNegative, d.shapeXNegativeParameter, d.coefficientYLiftWhenXNegativeFlow, 0);
+  const float cYLiftZp =
+      liftV(d.shapeZPositive, d.shapeZPositiveParameter, d.coefficientYLiftWhenZPositiveFlow, 0);
+  const float cYLiftZn =
+      liftV(d.shapeZNegative, d.shapeZNegativeParameter, d.coefficientYLiftWhenZNegativeFlow, 0.1f);
+  const float cZLiftXp =
+      liftH(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientZLiftWhenXPositiveFlow);
+  const float cZLiftXn =
+      liftH(d.shapeXNegative, d.shapeXNegativeParameter, d.coefficientZLiftWhenXNegativeFlow);
+  const float cZLiftYp =
+      liftH(d.shapeYPositive, d.shapeYPositiveParameter, d.coefficientZLiftWhenYPositiveFlow);
+  const float cZLiftYn =
+      liftH(d.shapeYNegative, d.shapeYNegativeParameter, d.coefficientZLiftWhenYNegativeFlow);
+  auto behaviour = [&](B b) {
+    return GSurface::behaviourFromTSurfaceBehaviourType(b, globalDefaultBehaviour,
+                                                        B::default_behaviour);
+  };
+  const B bXp = behaviour(d.behaviourXPositive), bXn = behaviour(d.behaviourXNegative);
+  const B bYp = behaviour(d.behaviourYPositive), bYn = behaviour(d.behaviourYNegative);
+  const B bZp = behaviour(d.behaviourZPositive), bZn = behaviour(d.behaviourZNegative);
+  tmp_propWashFactor = d.propWashFactor;
+  tmp_coefficientExponent = d.coefficientExponent;
+
+  // Propeller wash from the labeled drives.
+  kineticsPropwash_internal = 0;
+  for (int i = 0; i < labeled_surfacedrives_count; ++i) {
+    const auto& dr = *labeled_surfacedrives[static_cast<size_t>(i)];
+    if (!dr.bladeWashEnabled) continue;
+    engine::GameObject* dg = dr.sceneObject.get();
+    if (!dg) continue;
+    const engine::Transform& dt = dg->transform();
+    const engine::Quaternion dq = dt.rotation();
+    const engine::Vector3 dd = (pos - dt.position()) * scale;
+    tmp_x = glm::dot(dd, dq * engine::math::kRight);
+    tmp_y = glm::dot(dd, dq * engine::math::kUp);
+    tmp_z = glm::dot(dd, dq * engine::math::kForward);
+    const float w = tmp_z > 0 ? std::pow(tmp_z, 6.0f) : 0.1f * tmp_z * tmp_z;
+    const float denom = tmp_y * tmp_y + std::pow(tmp_x, 4.0f) + w;
+    float q = denom != 0 ? std::fabs(1 / denom) : kineticsPropwashLimit * scale;
+    q = std::min(q, kineticsPropwashLimit * scale);
+    if (kineticsPropwashLimit != 0)
+      kineticsPropwash_internal +=
+          (kineticsPropwashMultiplier / kineticsPropwashLimit) * q * dr.bladeWashSpeed * 0.18f;
+  }
+  kineticsPropwash_internal *= scale;
+
+  float groundLift = 1;
+  engine::Vector3 last = d.lastPosition;
+  flowAt(pos, last, neg_windspeed, false, groundLift);
+  ProcessLiftnDragOfElement_klift = groundLift;
+  total_effect_add += glm::length(tmp_v);
+  total_effect_ctr += 1;
+  tmp_x = glm::dot(tmp_v, right);
+  tmp_y = glm::dot(tmp_v, up);
+  tmp_z = glm::dot(tmp_v, fwd);
+
+  // Laminar analysis per axis.
+  float kx = 1, ky = 1, kz = 1;
+  bool anX = false, anY = false, anZ = false, stX = false, stY = false, stZ = false;
+  ProcessLiftnDragOfElement_turbulencex = ProcessLiftnDragOfElement_turbulencey =
+      ProcessLiftnDragOfElement_turbulencez = 0;
+  if (globalAnalysisLaminarEnabled) {
+    const float lam = globalDefaultLaminarLimitAngle * kDeg;
+    const float tur = globalDefaultTurbulentLimitAngle * kDeg;
+    const float stl = globalDefaultStallLimitAngle * kDeg;
+    auto analyse = [&](float a, float o1, float o2, B bp, B bn, float& turb, float& k, bool& an,
+                       bool& st) {
+      an = (a > 0 && bp == B::laminar_analysis) || (a < 0 && bn == B::laminar_analysis);
+      if (!an) return;
+      const float angle =
+          a == 0 ? engine::math::kPi / 2 : std::atan(std::sqrt(o1 * o1 + o2 * o2) / std::fabs(a));
+      float t = angle < lam ? 0.0f : (angle > tur ? 1.0f : (angle - lam) / (tur - lam));
+      if (!std::isfinite(t)) t = angle > lam ? 1.0f : 0.0f;
+      turb = t;
+      k = engine::math::clamp(1 - std::pow(t, globalAnalysisLaminarStallExponent) *
+                                      globalAnalysisLaminarStallMultiplier,
+                              0.0f, 1.0f);
+      st = angle > stl && std::fabs(a) > 5;
+    };
+    analyse(tmp_x, tmp_y, tmp_z, bXp, bXn, ProcessLiftnDragOfElement_turbulencex, kx, anX, stX);
+    analyse(tmp_y, tmp_x, tmp_z, bYp, bYn, ProcessLiftnDragOfElement_turbulencey, ky, anY, stY);
+    analyse(tmp_z, tmp_x, tmp_y, bZp, bZn, ProcessLiftnDragOfElement_turbulencez, kz, anZ, stZ);
+  }
+  ProcessLiftnDragOfElement_kturbulencex = kx;
+  ProcessLiftnDragOfElement_kturbulencey = ky;
+  ProcessLiftnDragOfElement_kturbulencez = kz;
+
+  // Faces taking part.
+  bool eXp = d.surfaceEnableXPositive, eYp = d.surfaceEnableYPositive,
+       eZp = d.surfaceEnableZPositive, eXn = d.surfaceEnableXNegative,
+       eYn = d.surfaceEnableYNegative, eZn = d.surfaceEnableZNegative;
+  engine::LineRenderer* line = d.lineStrip.get();
+  if (d.surfaceEnableThin) {
+    const float X = d.cachedXScale, Y = d.cachedYScale, Z = d.cachedZScale;
+    int axis = -1;
+    if (Y > X && X < Z)
+      axis = 0;
+    else if (Y < X && Y < Z)
+      axis = 1;
+    else if (Z < X && Y > Z)
+      axis = 2;
+    if (axis == 0) {
+      eXp = eXp || d.surfaceEnablePositive;
+      eXn = eXn || d.surfaceEnableNegative;
+    } else if (axis == 1) {
+      eYp = eYp || d.surfaceEnablePositive;
+      eYn = eYn || d.surfaceEnableNegative;
+    } else if (axis == 2) {
+      eZp = eZp || d.surfaceEnablePositive;
+      eZn = eZn || d.surfaceEnableNegative;
+    }
+    if (axis >= 0 && globalRenderForceVectors && line) {
+      const float k = axis == 0 ? kx : (axis == 1 ? ky : kz);
+      const engine::Color c =
+          k < 0.9f ? kColorStall : (axis == 0 ? kColorRed : (axis == 1 ? kColorGreen : kColorBlue));
+      line->startColor = line->endColor = c;
+    }
+  } else {
+    if (d.surfaceEnablePositive) eXp = eYp = eZp = true;
+    if (d.surfaceEnableNegative) eXn = eYn = eZn = true;
+  }
+
+  const float e = tmp_coefficientExponent;
+  const float aX = d.cachedXSurface, aY = d.cachedYSurface, aZ = d.cachedZSurface;
+  auto stats = [&](float area, bool an, bool st, float k) {
+    total_surfaces += area;
+    if (st) stalled_surfaces += area;
+    if (an) {
+      laminar_surfaces += area * k;
+      analysis_surfaces += area;
+    }
+  };
+  char flags[20] = "000000-000000000000";
+  auto dragTerm = [&](int bit, bool on, float a, bool positive, const engine::Vector3& n, float c,
+                      float area, float k, bool an, bool st) {
+    if (!on || (positive ? !(a > 0) : !(a < 0))) return;
+    drag += n * (-a * std::pow(std::fabs(a), e - 1)) * c * area * kdrag * k;
+    stats(area, an, st, k);
+    flags[bit] = '1';
+  };
+  dragTerm(0, eXp, tmp_x, true, right, cXDragXp, aX, kx, anX, stX);
+  dragTerm(1, eXn, tmp_x, false, right, cXDragXn, aX, kx, anX, stX);
+  dragTerm(2, eYp, tmp_y, true, up, cYDragYp, aY, ky, anY, stY);
+  dragTerm(3, eYn, tmp_y, false, up, cYDragYn, aY, ky, anY, stY);
+  dragTerm(4, eZp, tmp_z, true, fwd, cZDragZp, aZ, kz, anZ, stZ);
+  dragTerm(5, eZn, tmp_z, false, fwd, cZDragZn, aZ, kz, anZ, stZ);
+  const float kl = klift * ProcessLiftnDragOfElement_klift;
+  auto liftTerm = [&](int bit, bool on, float a, bool positive, float c, float area, float k,
+                      bool an, bool st) {
+    if (!on || (positive ? !(a > 0) : !(a < 0))) return;
+    lift += up * powAbs(a, e) * area * c * kl * k;
+    stats(area, an, st, k);
+    flags[bit] = '1';
+  };
+  liftTerm(7, eXp, tmp_y, true, cXLiftYn, aY, ky, anY, stY);
+  liftTerm(8, eXn, tmp_y, false, cXLiftYp, aY, ky, anY, stY);
+  liftTerm(9, eXp, tmp_z, true, cXLiftZn, aZ, kz, anZ, stZ);
+  liftTerm(10, eXn, tmp_z, false, cXLiftZp, aZ, kz, anZ, stZ);
+  liftTerm(11, eYp, tmp_x, true, cYLiftXn, aX, kx, anX, stX);
+  liftTerm(12, eYn, tmp_x, false, cYLiftXp, aX, kx, anX, stX);
+  liftTerm(13, eYp, tmp_z, true, cYLiftZn, aZ, kz, anZ, stZ);
+  liftTerm(14, eYn, tmp_z, false, cYLiftZp, aZ, kz, anZ, stZ);
+  liftTerm(15, eZp, tmp_x, true, cZLiftXn, aX, kx, anX, stX);
+  liftTerm(16, eZn, tmp_x, false, cZLiftXp, aX, kx, anX, stX);
+  liftTerm(17, eZp, tmp_y, true, cZLiftYn, aY, ky, anY, stY);
+  liftTerm(18, eZn, tmp_y, false, cZLiftYp, aY, ky, anY, stY);
+
+  max_magnitude_now = std::max({max_magnitude_now, glm::length(drag), glm::length(lift)});
+
+  if (simulationForcesActive && globalApplyForceVectors && kineticsFiltersEnabled) {
+    engine::Rigidbody* rb = body();
+    const float m = rb ? rb->mass() : 0.0f;
+    const float dl = m * kineticsDragForceByMassUnitLimit / scale;
+    const float ll = m * kineticsLiftForceByMassUnitLimit / scale;
+    const float dm = glm::length(drag), lm = glm::length(lift);
+    if (dm > dl && dm > 0) drag *= dl / dm;
+    if (lm > ll && lm > 0) lift *= ll / lm;
+  }
+  // Nothing non-finite may reach the body: a broken flow gives no force this step.
+  if (!std::isfinite(drag.x + drag.y + drag.z)) drag = engine::Vector3{0};
+  if (!std::isfinite(lift.x + lift.y + lift.z)) lift = engine::Vector3{0};
+
+  if (globalRenderForceVectors && line) {
+    line->setPositionCount(2);
+    line->startWidth = scale * 0.1f;
+    line->endWidth = 0;
+    line->setPosition(0, pos);
+    line->setPosition(1, pos + (drag + lift) / max_magnitude * 3.0f);
+  }
+
+  d.lastPosition = pos;
+  d.drag = d.drag * (1 - kineticsDragFilter * scale) + drag * kineticsDragFilter * scale;
+  d.lift = d.lift * (1 - kineticsLiftFilter * scale) + lift * kineticsLiftFilter * scale;
+
+  if (d.surfaceDebug && globalDebugMore) {
+    log("surf name(" + obj->name() + ") flags(" + flags + ") speed(" + fmt::format("{}", tmp_x) +
+        ", " + fmt::format("{}", tmp_y) + ", " + fmt::format("{}", tmp_z) + ") turbulence(" +
+        fmt::format("{}", kx) + ", " + fmt::format("{}", ky) + ", " + fmt::format("{}", kz) +
+        ") drag-n-lift" + vec(drag) + " shape-lift" + vec(lift));
+  }
+}
+
+void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
+  if (!simulationForcesActive || !globalApplyForceVectors) return;
+  // A debug switch: holding Z suppresses every surface force.
+  if (FlightInput::keyHeld(GKey::Z)) return;
+  if (!gsurf && !gsurfdesc) return;
+  GSurfaceDesc& d = gsurf ? static_cast<GSurfaceDesc&>(*gsurf) : *gsurfdesc;
+  engine::GameObject* obj = gsurf ? &gsurf->gameObject() : gsurfdesc->sceneObject.get();
+  engine::Rigidbody* rb = body();
+  if (!obj || !rb) return;
+  const engine::Vector3 f = (d.drag + d.lift) * globalSimulationScale;
+  if (!std::isfinite(f.x + f.y + f.z)) return;
+  rb->addForceAtPosition(f, obj->transform().position());
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/flight/GCenter.h"
+
+namespace game {
+
+SKYWAY_REGISTER(GCenter);
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/flight/GSurfaceCenter.h"
+
+namespace game {
+
+SKYWAY_REGISTER(GSurfaceCenter).base<GCenter>();
+
+}  // namespace game

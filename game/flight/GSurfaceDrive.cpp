@@ -1,0 +1,7 @@
+#include "game/flight/GSurfaceDrive.h"
+
+namespace game {
+
+SKYWAY_REGISTER(GSurfaceDrive).base<GDrive>();
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/flight/GSurfacePivot.h"
+
+namespace game {
+
+SKYWAY_REGISTER(GSurfacePivot).base<GPivot>();
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/flight/GSurfaceWindZone.h"
+
+namespace game {
+
+SKYWAY_REGISTER(GSurfaceWindZone).base<GWindBasic>();
+
+}  // namespace game
