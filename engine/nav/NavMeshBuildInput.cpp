@@ -88,6 +88,19 @@ void NavMeshBuildInput::addBox(const Vector3& center, const Vector3& size, int a
       1, 3, 7, 1, 7, 5,  // +x
   };
   addTriangles(corners, faces, area, toWorld);
+  Volume inside;
+  inside.solid = true;
+  inside.minY = std::numeric_limits<float>::max();
+  inside.maxY = std::numeric_limits<float>::lowest();
+  std::vector<Vector2> footprint;
+  for (const Vector3& c : corners) {
+    const Vector3 w = Vector3(toWorld * Vector4(c, 1.0f));
+    footprint.emplace_back(w.x, w.z);
+    inside.minY = std::min(inside.minY, w.y);
+    inside.maxY = std::max(inside.maxY, w.y);
+  }
+  inside.footprint = convexHull(std::move(footprint));
+  if (inside.footprint.size() >= 3) addVolume(std::move(inside));
 }
 
 void NavMeshBuildInput::addVolume(Volume volume) {

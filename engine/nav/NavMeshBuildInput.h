@@ -18,6 +18,9 @@ class NavMeshBuildInput {
     float minY = 0;
     float maxY = 0;
     int area = 0;
+    // A closed solid: Recast only sees surfaces, so the floor enclosed by it is cleared (from
+    // its bottom to a step below its top) instead of being marked with `area`.
+    bool solid = false;
   };
 
   // Triangles (three indices each) transformed by `toWorld`. Geometry of a non-walkable or
@@ -26,7 +29,7 @@ class NavMeshBuildInput {
   // whose floors would otherwise count as ceilings.
   void addTriangles(std::span<const Vector3> vertices, std::span<const int> indices, int area,
                     const Matrix4x4& toWorld = Matrix4x4{1}, bool faceUp = false);
-  // A box of `size` around `center`, both in the local space of `toWorld`.
+  // A solid box of `size` around `center`, both in the local space of `toWorld`.
   void addBox(const Vector3& center, const Vector3& size, int area,
               const Matrix4x4& toWorld = Matrix4x4{1});
   void addVolume(Volume volume);

@@ -126,13 +126,13 @@ struct TileBuilder {
       return nullptr;
     if (chf.p->spanCount == 0) return nullptr;
 
-    // Custom areas first, "Not Walkable" last so it wins where volumes overlap; before the
-    // erosion so agents keep their radius away from not-walkable patches too.
+    // Solid insides first, then custom areas, "Not Walkable" last so it wins where volumes
+    // overlap; all before the erosion so agents keep their radius away from them too.
     const float climb = s.agentClimb;
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
       for (const auto& v : input.volumes()) {
-        const bool blocked = v.area == NavMesh::kNotWalkableArea;
-        if (blocked != (pass == 1)) continue;
+        const int volumePass = v.solid ? 0 : v.area == NavMesh::kNotWalkableArea ? 2 : 1;
+        if (volumePass != pass) continue;
         float fmin[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
         float fmax[2] = {std::numeric_limits<float>::lowest(),
                          std::numeric_limits<float>::lowest()};
@@ -147,7 +147,14 @@ struct TileBuilder {
         if (fmax[0] < cfg.bmin[0] || fmin[0] > cfg.bmax[0] || fmax[1] < cfg.bmin[2] ||
             fmin[1] > cfg.bmax[2])
           continue;
-        const unsigned char area = blocked ? RC_NULL_AREA : recastArea(v.area);
+        if (v.solid) {
+          // Only what lies more than a step below the top is inside; the top stays walkable.
+          if (v.maxY - v.minY > climb)
+            rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(v.footprint.size()),
+                                 v.minY - climb, v.maxY - climb, RC_NULL_AREA, *chf.p);
+          continue;
+        }
+        const unsigned char area = pass == 2 ? RC_NULL_AREA : recastArea(v.area);
         rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(v.footprint.size()),
                              v.minY - climb, v.maxY + climb, area, *chf.p);
       }

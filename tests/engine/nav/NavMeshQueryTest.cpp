@@ -321,3 +321,27 @@ TEST(NavMeshInput, BadIndicesAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NavMeshInput, BoxesAreSolidWithWalkableTops) {
+  engine::Engine engine;
+  engine::NavMeshBuildInput input;
+  navtest::addFloor(input);
+  // A 6 m cube: Recast sees its faces only, so without filling it the floor inside is walkable.
+  input.addBox({-4, 3, -4}, {6, 6, 6}, NavMesh::kWalkableArea);
+  // A low platform a little higher than a step.
+  input.addBox({5, 0.3f, 5}, {4, 0.6f, 4}, NavMesh::kWalkableArea);
+  ASSERT_TRUE(NavMesh::build(input));
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::samplePosition({-4, 0, -4}, hit, 1.0f, NavMesh::kAllAreas))
+      << "floor inside the cube";
+  ASSERT_TRUE(NavMesh::samplePosition({-4, 6, -4}, hit, 0.5f, NavMesh::kAllAreas));
+  EXPECT_NEAR(hit.position.y, 6, 0.15f);
+  EXPECT_FALSE(NavMesh::samplePosition({5, 0, 5}, hit, 0.3f, NavMesh::kAllAreas))
+      << "floor under the platform";
+  ASSERT_TRUE(NavMesh::samplePosition({5, 0.6f, 5}, hit, 0.3f, NavMesh::kAllAreas));
+  EXPECT_NEAR(hit.position.y, 0.6f, 0.15f);
+}
+
+}  // namespace
