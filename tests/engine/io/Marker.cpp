@@ -1,0 +1,5 @@
+#include "tests/engine/io/Marker.h"
+
+namespace engine::test {
+SKYWAY_REGISTER(Marker);
+}  // namespace engine::test
