@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlAudioDevice.h"
 #include "engine/render/SdlInputFeeder.h"
 #include "engine/render/Window.h"
 
@@ -15,6 +19,14 @@ namespace engine {
 int WindowLoop::run(Engine& engine, Window& window, const RunOptions& options) {
   Renderer& renderer = engine.service<Renderer>();
   if (!renderer.attached() && !renderer.attach(window)) return 1;
+  if (options.sound) {
+    // Nobody listens to an offscreen window.
+    if (window.isOffscreen() && !std::getenv("SDL_AUDIODRIVER"))
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioMixer& mixer = engine.service<AudioMixer>();
+    if (!dynamic_cast<SdlAudioDevice*>(&mixer.device()))
+      mixer.setDevice(std::make_unique<SdlAudioDevice>());
+  }
   SdlInputFeeder feeder(engine.service<InputSystem>());
   feeder.attach(window);
   const int shotAt = options.screenshotFrame > 0 ? options.screenshotFrame : options.frames;

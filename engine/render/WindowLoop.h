@@ -1,6 +1,6 @@
 #pragma once
 // The windowed frame loop: events (fed to the InputSystem), one engine step (which draws),
-// screenshot, present.
+// screenshot, present; sound goes out through SDL.
 #include <string>
 
 namespace engine {
@@ -13,6 +13,8 @@ struct RunOptions {
   float frameTime = 0;         // fixed seconds per frame; 0: measured wall-clock time
   std::string screenshotPath;  // written after the last frame (or after screenshotFrame)
   int screenshotFrame = 0;     // 1-based; 0: the last frame
+  // Plays the mixer through SDL (the dummy driver when offscreen); false keeps the silent device.
+  bool sound = true;
 };
 
 class WindowLoop {
