@@ -76,13 +76,14 @@ struct TileBuilder {
   const NavMeshBuildInput& input;
   const NavMeshBuildSettings& s;
   rcConfig base{};
-  std::vector<float> verts;             // flat xyz
-  std::vector<unsigned char> triAreas;  // Recast area per triangle
+  std::vector<float> verts;                     // flat xyz
+  std::vector<unsigned char> triAreas;          // Recast area per triangle
+  std::vector<std::vector<float>> volumePolys;  // each volume's footprint as flat xyz
   QuietContext ctx;
 
   // Builds one tile's Detour data from the triangles listed in `tris`.
-  unsigned char* build(int tx, int ty, const float* orig, const std::vector<int>& tris, float minY,
-                       float maxY, int& outSize) {
+  unsigned char* build(int tx, int ty, const float* orig, const std::vector<int>& tris,
+                       const std::vector<int>& volumes, float minY, float maxY, int& outSize) {
     outSize = 0;
     rcConfig cfg = base;
     const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
@@ -130,33 +131,21 @@ struct TileBuilder {
     // overlap; all before the erosion so agents keep their radius away from them too.
     const float climb = s.agentClimb;
     for (int pass = 0; pass < 3; ++pass) {
-      for (const auto& v : input.volumes()) {
+      for (int vi : volumes) {
+        const auto& v = input.volumes()[static_cast<size_t>(vi)];
         const int volumePass = v.solid ? 0 : v.area == NavMesh::kNotWalkableArea ? 2 : 1;
         if (volumePass != pass) continue;
-        float fmin[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-        float fmax[2] = {std::numeric_limits<float>::lowest(),
-                         std::numeric_limits<float>::lowest()};
-        std::vector<float> poly;
-        for (const Vector2& p : v.footprint) {
-          poly.insert(poly.end(), {p.x, v.minY, p.y});
-          fmin[0] = std::min(fmin[0], p.x);
-          fmin[1] = std::min(fmin[1], p.y);
-          fmax[0] = std::max(fmax[0], p.x);
-          fmax[1] = std::max(fmax[1], p.y);
-        }
-        if (fmax[0] < cfg.bmin[0] || fmin[0] > cfg.bmax[0] || fmax[1] < cfg.bmin[2] ||
-            fmin[1] > cfg.bmax[2])
-          continue;
+        const std::vector<float>& poly = volumePolys[static_cast<size_t>(vi)];
+        const int n = static_cast<int>(v.footprint.size());
         if (v.solid) {
           // Only what lies more than a step below the top is inside; the top stays walkable.
           if (v.maxY - v.minY > climb)
-            rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(v.footprint.size()),
-                                 v.minY - climb, v.maxY - climb, RC_NULL_AREA, *chf.p);
+            rcMarkConvexPolyArea(&ctx, poly.data(), n, v.minY - climb, v.maxY - climb, RC_NULL_AREA,
+                                 *chf.p);
           continue;
         }
         const unsigned char area = pass == 2 ? RC_NULL_AREA : recastArea(v.area);
-        rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(v.footprint.size()),
-                             v.minY - climb, v.maxY + climb, area, *chf.p);
+        rcMarkConvexPolyArea(&ctx, poly.data(), n, v.minY - climb, v.maxY + climb, area, *chf.p);
       }
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p)) return nullptr;
@@ -344,13 +333,38 @@ bool NavMeshData::build(const NavMeshBuildInput& input, const NavMeshBuildSettin
         bins[static_cast<size_t>(z * tw + x)].push_back(static_cast<int>(t));
   }
 
+  // Volumes likewise, with their footprints flattened once for Recast.
+  std::vector<std::vector<int>> volumeBins(static_cast<size_t>(tw * th));
+  for (size_t vi = 0; vi < input.volumes().size(); ++vi) {
+    const auto& v = input.volumes()[vi];
+    std::vector<float> poly;
+    Vector2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const Vector2& p : v.footprint) {
+      poly.insert(poly.end(), {p.x, v.minY, p.y});
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    tb.volumePolys.push_back(std::move(poly));
+    const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - border - bmin.x) / tileWorld)));
+    const int x1 =
+        std::min(tw - 1, static_cast<int>(std::floor((hi.x + border - bmin.x) / tileWorld)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((lo.y - border - bmin.z) / tileWorld)));
+    const int z1 =
+        std::min(th - 1, static_cast<int>(std::floor((hi.y + border - bmin.z) / tileWorld)));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x)
+        volumeBins[static_cast<size_t>(z * tw + x)].push_back(static_cast<int>(vi));
+  }
+
   int tiles = 0;
   for (int ty = 0; ty < th; ++ty) {
     for (int tx = 0; tx < tw; ++tx) {
       const auto& tris = bins[static_cast<size_t>(ty * tw + tx)];
       if (tris.empty()) continue;
       int size = 0;
-      unsigned char* data = tb.build(tx, ty, params.orig, tris, bmin.y, bmax.y, size);
+      unsigned char* data =
+          tb.build(tx, ty, params.orig, tris, volumeBins[static_cast<size_t>(ty * tw + tx)], bmin.y,
+                   bmax.y, size);
       if (!data) continue;
       if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
         dtFree(data);
