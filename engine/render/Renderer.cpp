@@ -337,9 +337,9 @@ void Renderer::render(int width, int height) {
     drawMeshes(list, true);
   }
   SpriteBatch& sb = gl_->sprites;
-  // Screen space: pixels, origin top left, y down.
+  // Screen space: pixels, origin bottom left, y up, as input and the canvas measure it.
   Matrix4x4 ortho =
-      glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+      glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
   for (auto& layer : screenLayers_) {
     sb.begin(ortho, false);
     layer(sb, width, height);

@@ -49,8 +49,8 @@ class Renderer : public Service {
   std::vector<uint8_t> readPixels(int& width, int& height) const;
   bool saveScreenshot(const std::string& path, std::string* error = nullptr) const;
 
-  // Layers drawn in screen space after the scene (canvas widgets); they get the batch and the
-  // drawable size in pixels and return nothing; their draw calls are counted by the batch.
+  // Layers drawn in screen space after the scene (canvas widgets), in the order added. They get
+  // the batch, set up for pixels with the origin at the bottom left, and the drawable size.
   using ScreenLayer = std::function<void(SpriteBatch&, int width, int height)>;
   void addScreenLayer(ScreenLayer layer) { screenLayers_.push_back(std::move(layer)); }
 

@@ -37,6 +37,8 @@ int WindowLoop::run(Engine& engine, Window& window, const RunOptions& options) {
     float measured = std::chrono::duration<float>(now - last).count();
     last = now;
     float dt = options.frameTime > 0 ? options.frameTime : std::clamp(measured, 1e-4f, 0.1f);
+    // The canvas measures itself by the input system's screen, so keep it the drawable size.
+    engine.service<InputSystem>().setScreenSize(window.width(), window.height());
     engine.step(dt);
     if (!options.screenshotPath.empty() && frame == shotAt) {
       std::string error;
