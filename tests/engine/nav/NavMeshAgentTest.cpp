@@ -299,3 +299,57 @@ TEST_F(AgentOnFloor, RegisteredWithItsSavedFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// The way pedestrians roam: a random point in the mesh's bounding box, pulled onto the walkable
+// area within a hundredth of the box's diagonal, whenever the agent has nowhere to go.
+class Roamer {
+ public:
+  explicit Roamer(engine::Engine& engine) : engine_(engine) {
+    const auto tri = NavMesh::calculateTriangulation();
+    lo_ = Vector3(1e9f);
+    hi_ = Vector3(-1e9f);
+    for (const Vector3& v : tri.vertices) {
+      lo_ = glm::min(lo_, v);
+      hi_ = glm::max(hi_, v);
+    }
+    radius_ = glm::length(hi_ - lo_) / 100.0f;
+  }
+  void step(NavMeshAgent& agent) {
+    if (agent.pathPending() || glm::length(agent.desiredVelocity()) >= 0.1f) return;
+    auto& r = engine_.random();
+    const Vector3 p(r.range(lo_.x, hi_.x), r.range(lo_.y, hi_.y), r.range(lo_.z, hi_.z));
+    engine::NavMeshHit hit;
+    if (NavMesh::samplePosition(p, hit, radius_, 1) && agent.setDestination(hit.position))
+      ++targets;
+  }
+  int targets = 0;
+
+ private:
+  engine::Engine& engine_;
+  Vector3 lo_, hi_;
+  float radius_ = 0;
+};
+
+TEST_F(AgentOnFloor, RoamsFromTargetToTarget) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  Roamer roamer(engine);
+  float travelled = 0;
+  Vector3 last = agent->transform().position();
+  for (int i = 0; i < 60 * 60; ++i) {
+    roamer.step(*agent);
+    engine.step(kFrame);
+    travelled += glm::length(agent->transform().position() - last);
+    last = agent->transform().position();
+    minWallGap = std::min(minWallGap, wallGap(last));
+  }
+  // A minute at 3.5 m/s over a 19 m floor reaches many targets.
+  EXPECT_GE(roamer.targets, 8);
+  EXPECT_GT(travelled, 100.0f);
+  EXPECT_GT(minWallGap, 0.3f);
+  EXPECT_LE(std::abs(last.x), 10.0f);
+  EXPECT_LE(std::abs(last.z), 10.0f);
+}
+
+}  // namespace
