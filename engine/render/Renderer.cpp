@@ -78,12 +78,19 @@ struct CpuImage {
   std::vector<uint8_t> rgba;
 };
 
+// Pictures arrive top row first; GL's texture rows start at the bottom (v = 0), so they are
+// flipped here once and every mesh and widget samples them upright.
 GLuint uploadTexture(int w, int h, const uint8_t* rgba) {
+  const size_t row = static_cast<size_t>(w) * 4;
+  std::vector<uint8_t> flipped(row * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    std::copy(rgba + static_cast<size_t>(y) * row, rgba + static_cast<size_t>(y + 1) * row,
+              flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - y) * row));
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

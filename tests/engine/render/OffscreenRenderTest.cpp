@@ -141,6 +141,31 @@ TEST_F(OffscreenRenderTest, DemoSceneRendersAndWritesAScreenshot) {
   EXPECT_EQ(magic[3], 'G');
 }
 
+TEST_F(OffscreenRenderTest, PicturesAreSampledUpright) {
+  // Top half red, bottom half blue, rows given top first as image files store them.
+  std::vector<uint8_t> px(16 * 16 * 4, 255);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = &px[static_cast<size_t>((y * 16 + x) * 4)];
+      p[0] = y < 8 ? 255 : 0;
+      p[1] = 0;
+      p[2] = y < 8 ? 0 : 255;
+    }
+  renderer->putTexture("test:halves", 16, 16, px);
+  engine::GameObject::create("cam")->addComponent<engine::Camera>();
+  auto* q = engine::GameObject::create("quad");
+  q->transform().setPosition({0, 0, 1.2f});
+  q->addComponent<engine::MeshFilter>()->mesh = engine::PrimitiveType::Quad;
+  auto* r = q->addComponent<engine::MeshRenderer>();
+  r->material.shader = engine::ShaderKind::Unlit;
+  r->material.mainTexture = "test:halves";
+  renderFrames(1);
+  EXPECT_GT(at(160, 60).r, 200);  // upper part of the screen
+  EXPECT_LT(at(160, 60).b, 50);
+  EXPECT_GT(at(160, 120).b, 200);
+  EXPECT_LT(at(160, 120).r, 50);
+}
+
 TEST_F(OffscreenRenderTest, F1TogglesTheDebugOverlay) {
   engine::GameObject::create("cam")->addComponent<engine::Camera>()->backgroundColor =
       engine::Color{0, 0, 0, 1};
