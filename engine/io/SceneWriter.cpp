@@ -73,11 +73,12 @@ json SceneWriter::writeObject(GameObject& g, const JsonPath& path) {
   for (const auto& c : g.components()) {
     if (dynamic_cast<const Transform*>(c.get())) continue;
     const JsonPath cPath(componentsPath, components.size());
-    const TypeInfo* type = TypeRegistry::instance().of(*c);
+    const Component& component = *c;
+    const TypeInfo* type = TypeRegistry::instance().of(component);
     if (!type) {
       if (error_.empty())
         error_ = fmt::format("{}: the component {} on \"{}\" has no registered type", cPath.str(),
-                             typeid(*c).name(), g.name());
+                             typeid(component).name(), g.name());
       continue;
     }
     json cj = json::object();

@@ -23,8 +23,9 @@ class JsonSceneBuilderTest : public ::testing::TestWithParam<bool> {
     test::writeFile(dir.path() / "scenes" / "Broken.json",
                     R"({"objects": [{"name": "A", "components": [{"type": "AllKinds",
                        "fields": {"speed": "fast"}}]}]})");
+    test::writeFile(dir.path() / "scenes" / "Torn.json", R"({"objects": [{"name": )");
     auto& scenes = engine.sceneManager();
-    scenes.setBuildList({{0, "Start"}, {1, "Garage"}, {2, "Broken"}, {3, "Nowhere"}});
+    scenes.setBuildList({{0, "Start"}, {1, "Garage"}, {2, "Broken"}, {3, "Nowhere"}, {4, "Torn"}});
     builder = std::make_shared<JsonSceneBuilder>(dir.str());
     scenes.setBuilder(builder);
   }
@@ -98,6 +99,19 @@ TEST_P(JsonSceneBuilderTest, ABadFileIsLoggedOnceWithItsPathAndLeavesTheSceneEmp
       log.contains("Broken.json: objects[0].components[0].fields.speed: expected a "
                    "number, got a string"));
   EXPECT_EQ(builder->lastError().empty(), false);
+}
+
+TEST_P(JsonSceneBuilderTest, AFileThatIsNotJsonFailsTheLoadAndKeepsTheOldScene) {
+  ASSERT_TRUE(engine.sceneManager().loadSceneImmediately("Garage"));
+  LogCapture log;
+  auto op = engine.sceneManager().loadSceneAsync("Torn");
+  ASSERT_NE(op, nullptr);
+  for (int i = 0; i < kMaxFrames && !op->isDone(); ++i) engine.step(kFrame);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_TRUE(op->failed());
+  EXPECT_EQ(engine.activeScene().name(), "Garage");
+  EXPECT_EQ(log.count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.contains("Torn.json: not valid JSON"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, JsonSceneBuilderTest, ::testing::Values(false, true),

@@ -178,6 +178,22 @@ TEST_F(SceneFileTest, ReferencesResolveAcrossRootsAndByIdKind) {
   EXPECT_EQ(a->record.link.get(), &second->transform());
 }
 
+TEST_F(SceneFileTest, BuildsUnderAGivenParent) {
+  GameObject* holder = engine.activeScene().createObject("Holder");
+  holder->transform().setPosition(Vector3(0, 10, 0));
+  std::string error;
+  auto file = SceneFile::parse(
+      R"({"objects": [{"name": "A", "position": [1, 0, 0]}, {"name": "B"}]})", "p.json", error);
+  ASSERT_TRUE(file) << error;
+  EXPECT_EQ(file->rootCount(), 2u);
+  SceneLoadResult r = file->build(engine.activeScene(), &holder->transform());
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.roots.size(), 2u);
+  EXPECT_EQ(holder->childCount(), 2u);
+  EXPECT_EQ(r.roots[0]->transform().parent(), &holder->transform());
+  EXPECT_EQ(r.roots[0]->transform().position(), Vector3(1, 10, 0));
+}
+
 struct BadDocument {
   const char* name;
   const char* text;
