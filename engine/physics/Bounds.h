@@ -19,8 +19,7 @@ struct Bounds {
   Vector3 size() const { return extents * 2.0f; }
   bool contains(const Vector3& p) const {
     const Vector3 lo = min(), hi = max();
-    return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y &&
-           p.z <= hi.z;
+    return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
   }
   bool intersects(const Bounds& o) const {
     const Vector3 d = glm::abs(center - o.center), e = extents + o.extents;

@@ -14,7 +14,7 @@ class Transform;
 
 struct ContactPoint {
   Vector3 point{0};
-  Vector3 normal{0};  // points from the other collider towards this one
+  Vector3 normal{0};     // points from the other collider towards this one
   float separation = 0;  // negative while penetrating
 };
 

@@ -19,8 +19,8 @@ class Joint : public Component {
   ~Joint() override;
 
   Ref<Rigidbody> connectedBody;
-  Vector3 anchor{0};      // in this object's local space
-  Vector3 axis{1, 0, 0};  // in this object's local space
+  Vector3 anchor{0};             // in this object's local space
+  Vector3 axis{1, 0, 0};         // in this object's local space
   bool enableCollision = false;  // whether the two bodies still collide with each other
 
   Rigidbody* body() const;

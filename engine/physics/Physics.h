@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/physics/RaycastHit.h"
 

@@ -46,9 +46,9 @@ class PhysicsWorld final : public Service {
   std::vector<RaycastHit> raycastAll(const Vector3& origin, const Vector3& direction,
                                      float maxDistance, uint32_t layerMask,
                                      QueryTriggerInteraction triggers);
-  bool sphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                  float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
-                  RaycastHit* hit, const Rigidbody* ignoreBody = nullptr);
+  bool sphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                  uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit,
+                  const Rigidbody* ignoreBody = nullptr);
   std::vector<Collider*> overlapSphere(const Vector3& centre, float radius, uint32_t layerMask,
                                        QueryTriggerInteraction triggers);
 
@@ -92,8 +92,10 @@ class PhysicsWorld final : public Service {
   void bodyWake(Rigidbody& b);
   bool bodySleeping(const Rigidbody& b) const;
 
- private:
+  // The simulation behind the world, defined in the source file only.
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> impl_;
   Vector3 gravity_{0, -9.81f, 0};
   bool queriesHitTriggers_ = true;

@@ -10,8 +10,8 @@ class Rigidbody;
 class Transform;
 
 struct RaycastHit {
-  Vector3 point{0};   // where the ray (or the swept sphere's surface) touched
-  Vector3 normal{0};  // surface normal at the hit, facing the caster
+  Vector3 point{0};    // where the ray (or the swept sphere's surface) touched
+  Vector3 normal{0};   // surface normal at the hit, facing the caster
   float distance = 0;  // along the cast direction from its origin
   Collider* collider = nullptr;
   Rigidbody* rigidbody = nullptr;  // the collider's attached body, if any

@@ -16,7 +16,9 @@ class PhysicsWorld;
 
 class WheelCollider : public Component {
  public:
-  Vector3 center{0};  // wheel centre at full extension, object-local
+  // Top of the suspension in object-local space: the wheel centre when fully compressed. The
+  // wheel hangs down to suspensionDistance below it.
+  Vector3 center{0};
   float radius = 0.5f;
   float suspensionDistance = 0.3f;
   JointSpring suspensionSpring;

@@ -16,8 +16,8 @@ struct WheelFrictionCurve {
   // Grip factor at |slip|, including stiffness.
   float evaluate(float slip) const;
   void describe(Fields& f) {
-    f("extremumSlip", extremumSlip)("extremumValue", extremumValue)(
-        "asymptoteSlip", asymptoteSlip)("asymptoteValue", asymptoteValue)("stiffness", stiffness);
+    f("extremumSlip", extremumSlip)("extremumValue", extremumValue)("asymptoteSlip", asymptoteSlip)(
+        "asymptoteValue", asymptoteValue)("stiffness", stiffness);
   }
 };
 
