@@ -56,6 +56,11 @@ void GAircraft::ProcessDrives() {
     auto& d = *labeled_surfacedrives[static_cast<size_t>(i)];
     if (engine::GameObject* g = d.sceneObject.get()) processDrive(d, *g, true);
   }
+  // The rpm gauge and the "engine" pivot source read the first drive's shaft, in degrees.
+  if (surfacedrives_count > 0 && surfacedrives[0])
+    gaugesShaft_output = surfacedrives[0]->drive_shaft * 360.0f;
+  else if (labeled_surfacedrives_count > 0)
+    gaugesShaft_output = labeled_surfacedrives[0]->drive_shaft * 360.0f;
   // Engine-speed meshes: still blades below the threshold, a blurred disc above.
   for (int i = 0; i < labeled_surfacemisc_count; ++i) {
     auto& m = *labeled_surfacemisc[static_cast<size_t>(i)];
