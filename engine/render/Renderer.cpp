@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/ParticleSystem.h"
@@ -153,7 +154,9 @@ struct Renderer::Gl {
   }
 };
 
-Renderer::Renderer(Engine& engine) : Service(engine) {}
+Renderer::Renderer(Engine& engine) : Service(engine) {
+  CanvasRenderer::install(engine, *this);
+}
 
 Renderer::~Renderer() {
   detach();

@@ -11,6 +11,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/demo/DemoMover.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -36,6 +42,70 @@ void addCameraAndLight(Vector3 cameraPos, Vector3 lookAt) {
   GameObject* sun = GameObject::create("Sun");
   sun->transform().setEulerAngles({50, -30, 0});
   sun->addComponent<Light>();
+}
+
+RectTransform* uiElement(const char* name, Transform& parent, Vector2 anchor, Vector2 pos,
+                         Vector2 size) {
+  GameObject* g = GameObject::create(name);
+  g->transform().setParent(&parent, false);
+  auto* rt = g->addComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return rt;
+}
+
+Image* uiImage(const char* name, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size,
+               Color c) {
+  auto* img = uiElement(name, parent, anchor, pos, size)->gameObject().addComponent<Image>();
+  img->color = c;
+  return img;
+}
+
+Text* uiText(const char* name, Transform& parent, const char* text, int size, TextAnchor align) {
+  auto* rt = uiElement(name, parent, {0, 0}, {0, 0}, {0, 0});
+  rt->stretchToParent();
+  auto* t = rt->gameObject().addComponent<Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->alignment = align;
+  return t;
+}
+
+void addCanvas() {
+  auto* canvas = GameObject::create("Canvas")->addComponent<Canvas>();
+  Transform& root = canvas->transform();
+  const Vector2 topLeft{0, 1};
+  auto* panel =
+      uiImage("Panel", root, topLeft, {20, -20}, {380, 250}, Color{0.08f, 0.1f, 0.16f, 0.75f});
+  Text* title =
+      uiText("Title", panel->transform(), "Skyway render demo", 28, TextAnchor::UpperCenter);
+  title->color = Color{1, 1, 1, 1};
+  // A radial timer, two thirds full.
+  auto* timer =
+      uiImage("Timer", panel->transform(), {0, 0}, {20, 20}, {110, 110}, Color{1, 0.55f, 0.1f, 1});
+  timer->type = ImageType::Filled;
+  timer->fillMethod = FillMethod::Radial360;
+  timer->fillAmount = 0.66f;
+  auto* button = uiImage(DemoScene::kButtonName, panel->transform(), {1, 0}, {-20, 80}, {200, 50},
+                         Color{0.15f, 0.75f, 0.35f, 1});
+  button->gameObject().addComponent<Button>()->targetGraphic = button;
+  uiText("Label", button->transform(), "Play", 26, TextAnchor::MiddleCenter)->color =
+      Color{1, 1, 1, 1};
+  // Slider: a track, its fill and a handle, laid out by the slider from its value.
+  auto* track = uiImage("Slider", panel->transform(), {1, 0}, {-20, 25}, {200, 20},
+                        Color{0.3f, 0.3f, 0.35f, 1});
+  auto* slider = track->gameObject().addComponent<Slider>();
+  auto* fill = uiImage("Fill", track->transform(), {0, 0}, {0, 0}, {0, 0}, Color{0.3f, 0.6f, 1, 1});
+  fill->rectTransform()->anchorMin = {0, 0};
+  fill->rectTransform()->anchorMax = {0, 1};
+  fill->rectTransform()->sizeDelta = {0, 0};
+  auto* handle =
+      uiImage("Handle", track->transform(), {0, 0.5f}, {0, 0}, {16, 30}, Color{0.95f, 0.95f, 1, 1});
+  handle->rectTransform()->pivot = {0.5f, 0.5f};
+  slider->fillRect = fill->rectTransform();
+  slider->handleRect = handle->rectTransform();
+  slider->setValue(0.6f);
 }
 
 }  // namespace
@@ -106,6 +176,8 @@ void DemoScene::build(Engine& engine, Renderer* renderer) {
   ps->startSize = 0.35f;
   ps->gravityModifier = 0.3f;
   ps->startColor = Color{1, 0.6f, 0.15f, 1};
+
+  addCanvas();
 }
 
 void DemoScene::buildCity(Engine& engine, int boxes) {

@@ -13,6 +13,7 @@ class Renderer;
 class DemoScene {
  public:
   static constexpr const char* kCheckerTexture = "demo:checker";
+  static constexpr const char* kButtonName = "PlayButton";
 
   // Fills the engine's active scene. Textures go to `renderer` when there is one.
   static void build(Engine& engine, Renderer* renderer = nullptr);

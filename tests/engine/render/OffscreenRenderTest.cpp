@@ -14,6 +14,8 @@
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
 #include "engine/render/demo/DemoScene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -125,7 +127,18 @@ TEST_F(OffscreenRenderTest, DemoSceneRendersAndWritesAScreenshot) {
   Rgb sky = at(160, 1);
   EXPECT_NEAR(sky.r, 0.45 * 255, 2);
   EXPECT_NEAR(sky.b, 0.85 * 255, 2);
-  EXPECT_LE(renderer->stats().drawCalls, 12);
+  // The play button is drawn in its own colour at the centre of its laid-out rectangle.
+  engine::GameObject* button = engine.findObject(engine::DemoScene::kButtonName);
+  ASSERT_NE(button, nullptr);
+  engine::Rect r = button->getComponent<engine::RectTransform>()->screenRect();
+  ASSERT_GT(r.width, 10);
+  const engine::Color want = button->getComponent<engine::Image>()->color;
+  // Off the label's middle, which is white text.
+  Rgb px = at(static_cast<int>(r.x + r.width * 0.1f), height - 1 - static_cast<int>(r.center().y));
+  EXPECT_NEAR(px.r, want.r * 255, 2);
+  EXPECT_NEAR(px.g, want.g * 255, 2);
+  EXPECT_NEAR(px.b, want.b * 255, 2);
+  EXPECT_LE(renderer->stats().drawCalls, 16);
   EXPECT_GT(renderer->stats().instances, 25u);
 
   std::string path = testing::TempDir() + "render_demo.png";
