@@ -3,7 +3,8 @@
 // renderer reads it after. Coordinates are GUI pixels: origin at the top left of the screen, y
 // down. The current matrix (translation, rotation, scale) applies to each rectangle, whose
 // transformed corners are stored with it. Lower depth draws on top; items of equal depth keep
-// their order.
+// their order. The list fills only once the service exists: the renderer (or a test) creates it
+// with engine.service<GuiDrawList>() at start.
 
 #include <array>
 #include <string>

@@ -101,7 +101,8 @@ void ScrollRect::onBeginDrag(PointerEventData& e) {
   RectTransform* v = viewRect();
   if (e.button != PointerButton::Left || !c || !v || !isActiveAndEnabled()) return;
   velocity_ = Vector2{0};
-  pointerStart_ = v->screenToLocal(e.position);
+  // From the press, so the content stays under the finger once the drag threshold is passed.
+  pointerStart_ = v->screenToLocal(e.pressPosition);
   contentStart_ = c->anchoredPosition;
   dragging_ = true;
 }
