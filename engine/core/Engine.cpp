@@ -367,8 +367,9 @@ GameObject* cloneTree(const GameObject& src, Scene& scene, CloneMap& map,
     if (dynamic_cast<const Transform*>(c.get())) continue;
     const TypeInfo* type = TypeRegistry::instance().of(*c);
     if (!type || !type->add) {
+      const Component& component = *c;
       Log::error(fmt::format("Cannot copy a component of unregistered type {} on '{}'",
-                             typeid(*c).name(), src.name()));
+                             typeid(component).name(), src.name()));
       continue;
     }
     Component* copy = type->add(*dst);
