@@ -36,7 +36,7 @@ bool NavMesh::setAreaName(int area, const std::string& name) {
 }
 
 void NavMesh::setAreaCost(int area, float cost) {
-  if (NavigationService* s = service()) s->mesh().setAreaCost(area, cost);
+  if (NavigationService* s = service()) s->setAreaCost(area, cost);
 }
 
 float NavMesh::getAreaCost(int area) {

@@ -121,6 +121,13 @@ void NavigationService::clear() {
   recreateCrowd();
 }
 
+void NavigationService::setAreaCost(int area, float cost) {
+  mesh_.setAreaCost(area, cost);
+  if (!crowd_) return;
+  for (int i = 0; i < filterCount_; ++i)
+    mesh_.fillFilter(*crowd_->getEditableFilter(i), filterMasks_[static_cast<size_t>(i)]);
+}
+
 void NavigationService::recreateCrowd() {
   // Agents rejoin the new crowd where they stand on the next frame; their paths are gone.
   for (NavMeshAgent* a : agents_) {
@@ -183,7 +190,9 @@ void NavigationService::applyParams(NavMeshAgent& agent) {
   p.collisionQueryRange = p.radius * 12.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+  // No visibility shortcuts: their raycasts ignore area costs and would cut across expensive
+  // areas; the corridor's funnel already walks straight lines.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
                   DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 3;
   p.queryFilterType = static_cast<unsigned char>(filterSlot(agent.areaMask));

@@ -43,6 +43,8 @@ class NavigationService : public Service {
   bool build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
   bool load(const std::string& path);
   void clear();
+  // Also re-fills the crowd's filters, so walking agents feel the change.
+  void setAreaCost(int area, float cost);
 
   void afterUpdate() override;
   void sceneUnloading(Scene& scene) override;

@@ -353,3 +353,31 @@ TEST_F(AgentOnFloor, RoamsFromTargetToTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AgentOnFloor, AreaCostsSetLaterReachWalkingAgents) {
+  engine::NavMeshBuildInput input;
+  navtest::addFloor(input);
+  input.addBox({0, 0.02f, 0}, {3.0f, 0.04f, navtest::kFloorSize}, 3);
+  ASSERT_TRUE(NavMesh::build(input));
+  // From one end of the strip to the other (across a tile edge, so through two polygons).
+  auto walkAlongTheStrip = [this](NavMeshAgent& agent) {
+    EXPECT_TRUE(agent.warp({0, 0, -8}));
+    EXPECT_TRUE(agent.setDestination({0, 0, 9.2f}));
+    float maxOff = 0;
+    for (int i = 0; i < 600; ++i) {
+      engine.step(kFrame);
+      maxOff = std::max(maxOff, std::abs(agent.transform().position().x));
+    }
+    EXPECT_LT(flatDistance(agent.transform().position(), {0, 0, 9.2f}), 0.2f);
+    return maxOff;
+  };
+  NavMeshAgent* agent = spawn({0, 0, -8});
+  engine.step(kFrame);
+  EXPECT_LT(walkAlongTheStrip(*agent), 0.3f) << "straight along the strip at cost 1";
+  NavMesh::setAreaCost(3, 50.0f);
+  EXPECT_GT(walkAlongTheStrip(*agent), 1.0f) << "it leaves the expensive strip";
+}
+
+}  // namespace
