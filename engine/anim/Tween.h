@@ -3,6 +3,7 @@
 // number of loops (-1 forever; ping-pong loops run back on odd passes). Tweens live in the
 // TweenService; one on an object that has been destroyed stops silently, without completing.
 // Setters return the tween so calls chain: Tweens::move(t, p, 1).setEase(Ease::Linear).
+// References handed out stay valid while the tween runs; weak() outlives it.
 // The default ease is OutQuad, which suits most UI and object motion.
 
 #include <functional>
@@ -19,7 +20,7 @@ namespace engine {
 enum class LoopType { Restart, PingPong };
 SKYWAY_ENUM(LoopType, Restart, PingPong)
 
-class Tween {
+class Tween : public std::enable_shared_from_this<Tween> {
  public:
   virtual ~Tween() = default;
   Tween(const Tween&) = delete;
@@ -48,6 +49,9 @@ class Tween {
   Object* target() const { return target_.get(); }
   // True when the tween animates `object` or a component of it.
   bool targets(const Object* object) const;
+
+  // Expires once the tween has finished and left the service (or its sequence).
+  std::weak_ptr<Tween> weak() { return weak_from_this(); }
 
   // Stops the tween; with `complete` it first jumps to its end and runs the completion.
   void kill(bool complete = false);

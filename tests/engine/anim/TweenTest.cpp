@@ -217,12 +217,13 @@ TEST_F(TweenTest, LoopingSequenceRewindsItsParts) {
       .appendInterval(0.5f)
       .insertCallback(0, note("start"));
   seq.setLoops(2);
+  std::weak_ptr<engine::Tween> handle = seq.weak();
   engine.run(160, kFrame);  // second pass, 0.1 s in
   EXPECT_NEAR(x(), 1, 1e-3f);
   EXPECT_EQ(log, (std::vector<std::string>{"start", "start"}));
   engine.run(140, kFrame);
   EXPECT_NEAR(x(), 10, 1e-4f);
-  EXPECT_FALSE(seq.isAlive());
+  EXPECT_TRUE(handle.expired());
 }
 
 TEST_F(TweenTest, SequenceOfTweensWithDelayAndInsertAtTime) {

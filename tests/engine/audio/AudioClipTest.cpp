@@ -14,44 +14,57 @@
 
 namespace {
 
+// Little-endian writer over a string: appends never trip g++ 12's false overflow warning the
+// way vector<uint8_t> pushes do under some sanitizer builds.
+struct Bytes {
+  std::string s;
+  void u16(uint16_t v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>(v >> 8);
+  }
+  void u32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  }
+  void tag(const char* t) { s.append(t, 4); }
+  std::vector<uint8_t> bytes() const { return std::vector<uint8_t>(s.begin(), s.end()); }
+};
+
 void put16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v & 0xFF));
   b.push_back(static_cast<uint8_t>(v >> 8));
 }
 void put32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void tag(std::vector<uint8_t>& b, const char* t) {
-  b.insert(b.end(), t, t + 4);
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
 }
 
 // A WAV file with the given format and raw sample bytes, optionally with an extra chunk of odd
 // size before the data (readers must skip it including its pad byte).
 std::vector<uint8_t> wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
                          const std::vector<uint8_t>& data, bool oddChunk = false) {
-  std::vector<uint8_t> b;
-  tag(b, "RIFF");
-  put32(b, 0);
-  tag(b, "WAVE");
-  tag(b, "fmt ");
-  put32(b, 16);
-  put16(b, format);
-  put16(b, channels);
-  put32(b, rate);
-  put32(b, rate * channels * bits / 8);
-  put16(b, static_cast<uint16_t>(channels * bits / 8));
-  put16(b, bits);
+  Bytes b;
+  b.tag("RIFF");
+  b.u32(0);
+  b.tag("WAVE");
+  b.tag("fmt ");
+  b.u32(16);
+  b.u16(format);
+  b.u16(channels);
+  b.u32(rate);
+  b.u32(rate * channels * bits / 8);
+  b.u16(static_cast<uint16_t>(channels * bits / 8));
+  b.u16(bits);
   if (oddChunk) {
-    tag(b, "LIST");
-    put32(b, 3);
-    b.insert(b.end(), {'a', 'b', 'c', 0});
+    b.tag("LIST");
+    b.u32(3);
+    b.s.append("abc", 4);  // three bytes and the pad
   }
-  tag(b, "data");
-  put32(b, static_cast<uint32_t>(data.size()));
-  b.insert(b.end(), data.begin(), data.end());
-  uint32_t riff = static_cast<uint32_t>(b.size() - 8);
-  std::memcpy(&b[4], &riff, 4);
-  return b;
+  b.tag("data");
+  b.u32(static_cast<uint32_t>(data.size()));
+  b.s.append(data.begin(), data.end());
+  std::vector<uint8_t> out = b.bytes();
+  const uint32_t riff = static_cast<uint32_t>(out.size() - 8);
+  for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>((riff >> (8 * i)) & 0xFF);
+  return out;
 }
 
 TEST(WavReader, Reads16BitPcmStereo) {
