@@ -192,8 +192,8 @@ void NavigationService::applyParams(NavMeshAgent& agent) {
   p.separationWeight = 2.0f;
   // No visibility shortcuts: their raycasts ignore area costs and would cut across expensive
   // areas; the corridor's funnel already walks straight lines.
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                  DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 3;
   p.queryFilterType = static_cast<unsigned char>(filterSlot(agent.areaMask));
   crowd_->updateAgentParameters(agent.crowdIndex_, &p);
