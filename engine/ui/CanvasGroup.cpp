@@ -15,8 +15,9 @@ CanvasGroup::Effect CanvasGroup::effectOn(const GameObject& object) {
   Effect e;
   for (const GameObject* g = &object; g; g = g->parentObject()) {
     bool stop = false;
-    for (CanvasGroup* c : g->getComponents<CanvasGroup>()) {
-      if (!c->isActiveAndEnabled()) continue;
+    for (const auto& owned : g->components()) {  // no list built: this runs per pointer event
+      auto* c = dynamic_cast<CanvasGroup*>(owned.get());
+      if (!c || !c->isActiveAndEnabled()) continue;
       e.alpha *= c->alpha;
       e.interactable = e.interactable && c->interactable;
       e.blocksRaycasts = e.blocksRaycasts && c->blocksRaycasts;

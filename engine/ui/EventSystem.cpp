@@ -113,9 +113,20 @@ void EventSystem::pointerDown(const Vector2& screen, int pointerId, PointerButto
   s.down = true;
   d.eligibleForClick = true;
   s.rawPress.reset(hit);
-  GameObject* press = findPointerHandler(hit, kPointerDown);
-  s.click.reset(findPointerHandler(hit, kPointerClick));
-  s.drag.reset(findPointerHandler(hit, kDrag | kBeginDrag));
+  // One walk up the hierarchy finds the press, click and drag handlers.
+  GameObject *press = nullptr, *click = nullptr, *drag = nullptr;
+  for (GameObject* g = hit; g && !(press && click && drag); g = g->parentObject()) {
+    if (!g->activeInHierarchy()) continue;
+    unsigned bits = 0;
+    for (const auto& c : g->components())
+      if (c->isActiveAndEnabled())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get())) bits |= h->pointerEvents();
+    if (!press && (bits & kPointerDown)) press = g;
+    if (!click && (bits & kPointerClick)) click = g;
+    if (!drag && (bits & (kDrag | kBeginDrag))) drag = g;
+  }
+  s.click.reset(click);
+  s.drag.reset(drag);
   // Without a press handler the click handler stands for the press.
   s.press.reset(press ? press : s.click.get());
   fill(s);
