@@ -68,6 +68,21 @@ Sequence& Sequence::insertCallback(float at, std::function<void()> fn) {
   return *this;
 }
 
+int Sequence::killNested(const Object* target, std::string_view id, bool complete) {
+  int n = 0;
+  for (Entry& e : entries_) {
+    if (!e.tween) continue;
+    if (auto* inner = dynamic_cast<Sequence*>(e.tween.get()))
+      n += inner->killNested(target, id, complete);
+    const bool match = target ? e.tween->targets(target) : (!id.empty() && e.tween->id() == id);
+    if (match && e.tween->isAlive()) {
+      e.tween->kill(complete);
+      ++n;
+    }
+  }
+  return n;
+}
+
 void Sequence::apply(float p) {
   const double now = static_cast<double>(p) * duration_;
   if (now < previous_) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/Tween.h"
@@ -24,6 +25,8 @@ class Sequence : public Tween {
   Sequence& insertCallback(float at, std::function<void()> fn);
 
   size_t size() const { return entries_.size(); }
+  // Kills the tweens inside (nested sequences too) on `target` / with `id`; returns how many.
+  int killNested(const Object* target, std::string_view id, bool complete);
 
  protected:
   void apply(float p) override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/Sequence.h"
+
 namespace engine {
 
 std::shared_ptr<Tween> TweenService::release(Tween& tween) {
@@ -23,7 +25,9 @@ int TweenService::kill(const Object* target, bool complete) {
   for (auto* list : {&tweens_, &added_})
     for (size_t i = 0; i < list->size(); ++i) {
       std::shared_ptr<Tween> t = (*list)[i];
-      if (t && t->isAlive() && t->targets(target)) {
+      if (!t || !t->isAlive()) continue;
+      if (auto* seq = dynamic_cast<Sequence*>(t.get())) n += seq->killNested(target, {}, complete);
+      if (t->targets(target)) {
         t->kill(complete);
         ++n;
       }
@@ -36,7 +40,9 @@ int TweenService::kill(std::string_view id, bool complete) {
   for (auto* list : {&tweens_, &added_})
     for (size_t i = 0; i < list->size(); ++i) {
       std::shared_ptr<Tween> t = (*list)[i];
-      if (t && t->isAlive() && t->id() == id) {
+      if (!t || !t->isAlive()) continue;
+      if (auto* seq = dynamic_cast<Sequence*>(t.get())) n += seq->killNested(nullptr, id, complete);
+      if (t->id() == id) {
         t->kill(complete);
         ++n;
       }

@@ -140,6 +140,21 @@ TEST_F(TweenTest, KillByTargetOrIdWithAndWithoutCompletion) {
   EXPECT_EQ(engine::Tweens::service().activeCount(), 0u);
 }
 
+TEST_F(TweenTest, KillReachesTweensInsideSequences) {
+  auto* other = engine::GameObject::create("other");
+  auto& seq = engine::Tweens::sequence();
+  seq.append(engine::Tweens::localMove(t, engine::Axis::X, 10, 1).setEase(engine::Ease::Linear))
+      .join(engine::Tweens::localMove(other->transform(), engine::Axis::X, 10, 1)
+                .setEase(engine::Ease::Linear)
+                .setId("other"));
+  engine.run(50, kFrame);
+  EXPECT_EQ(engine::Tweens::kill(*go), 1);
+  EXPECT_EQ(engine::Tweens::kill("other", true), 1);
+  EXPECT_EQ(other->transform().position().x, 10.0f);
+  engine.run(20, kFrame);
+  EXPECT_NEAR(x(), 5, 1e-3f);  // stopped where it was
+}
+
 TEST_F(TweenTest, DestroyedTargetStopsSilently) {
   auto* group = engine::GameObject::create("panel")->addComponent<FadeGroup>();
   engine::Tweens::fade(*group, 0, 1).onComplete(note("faded"));
