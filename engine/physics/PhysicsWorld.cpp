@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -879,6 +880,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     Vector3 normal;
   };
   std::vector<Found> found;
+
+  // The default ray test against convex shapes loses precision on large boxes (a ground slab
+  // reports hits centimetres off); the GJK cast stays exact.
+  RayCallback() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.objectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject));
