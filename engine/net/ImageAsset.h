@@ -2,6 +2,8 @@
 // A decoded picture: size and tightly packed RGBA bytes, row 0 at the top.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -17,6 +19,14 @@ class ImageAsset : public Asset {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint8_t>& rgba() const { return rgba_; }
+
+  // Puts a downloaded picture into the asset library under "web:" + its address, so widgets
+  // can name it like any other picture; returns that path.
+  static std::string publish(const std::shared_ptr<ImageAsset>& image) {
+    std::string path = "web:" + image->path();
+    AssetLibrary::instance().put(path, image);
+    return path;
+  }
 
  private:
   int width_ = 0;
