@@ -38,8 +38,9 @@ endfunction()
 function(skyway_link_whole target)
   foreach(lib ${ARGN})
     target_link_libraries(${target} PRIVATE ${lib})
+    # One SHELL: group per library, so CMake's option de-duplication keeps every pair.
     target_link_options(${target} PRIVATE
-      "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+      "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
   endforeach()
 endfunction()
 
