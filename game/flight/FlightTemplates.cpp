@@ -44,13 +44,15 @@ engine::GameObject* FlightTemplates::buildAeroplane(const Vector3& position) {
   auto* hull = root->addComponent<engine::BoxCollider>();
   hull->setCenter({0, 0.3f, -0.5f});
   hull->setSize({1.2f, 1.2f, 7});
+  // One body has one friction: the hull's stands for the wheels it carries.
+  hull->setFriction(0.02f);
   root->addComponent<GAircraft>();
   wheel(*root, "wheelNose", {0, -0.75f, 1.8f});
   wheel(*root, "wheelLeft", {-1.2f, -0.75f, -0.2f});
   wheel(*root, "wheelRight", {1.2f, -0.75f, -0.2f});
 
   // Wings: thin along Y, with a strong custom lift on the Z- face (flow from the front).
-  const char* wingLift = "_shapeznegative:custom_coefficientYLiftWhenZNegativeFlow:2_";
+  const char* wingLift = "_shapeznegative:custom_coefficientYLiftWhenZNegativeFlow:0.5_";
   const std::string wl = std::string("wingLeftInner_surface_id:wingl") + wingLift;
   const std::string wlo = std::string("wingLeftOuter_surface") + wingLift;
   const std::string wr = std::string("wingRightInner_surface_id:wingr") + wingLift;
@@ -68,11 +70,11 @@ engine::GameObject* FlightTemplates::buildAeroplane(const Vector3& position) {
        {2, 0.05f, 0.4f});
   node(*root, "flapRight_surface_pivot_axis1:flapsdown_axis1max:30_", {1.5f, 0.6f, -0.95f},
        {2, 0.05f, 0.4f});
-  node(*root, "stabLeft_surface_", {-0.9f, 0.5f, -4.6f}, {1.6f, 0.05f, 0.8f});
-  node(*root, "stabRight_surface_", {0.9f, 0.5f, -4.6f}, {1.6f, 0.05f, 0.8f});
-  node(*root, "elevatorLeft_surface_pivot_axis1:elevator_axis1min:-20_axis1max:20_",
+  node(*root, "stabLeft_surface_nolift_", {-0.9f, 0.5f, -4.6f}, {1.6f, 0.05f, 0.8f});
+  node(*root, "stabRight_surface_nolift_", {0.9f, 0.5f, -4.6f}, {1.6f, 0.05f, 0.8f});
+  node(*root, "elevatorLeft_surface_nolift_pivot_axis1:elevator_axis1min:-20_axis1max:20_",
        {-0.9f, 0.5f, -5.2f}, {1.6f, 0.05f, 0.4f});
-  node(*root, "elevatorRight_surface_pivot_axis1:elevator_axis1min:-20_axis1max:20_",
+  node(*root, "elevatorRight_surface_nolift_pivot_axis1:elevator_axis1min:-20_axis1max:20_",
        {0.9f, 0.5f, -5.2f}, {1.6f, 0.05f, 0.4f});
   node(*root, "fin_surface_", {0, 1.2f, -4.7f}, {0.05f, 1.2f, 1});
   node(*root, "rudder_surface_pivot_up_axis1:rudder_axis1min:-25_axis1max:25_", {0, 1.2f, -5.35f},
@@ -94,7 +96,8 @@ engine::GameObject* FlightTemplates::buildAeroplane(const Vector3& position) {
   (void)cycle;
   node(*root, "oilNeedle_pivot_fwd_axis1:cycle_axis1min:-30_axis1max:30_", {0.3f, 0.9f, 1});
   node(*root, "smoke_trail_width:0.3_surfaceId:wingl_", {0, 0.4f, -6});
-  node(*root, "cg_center_", {0, 0.3f, 0.1f});
+  // The wings' lift acts at the centre of mass; the tail only steadies the pitch.
+  node(*root, "cg_center_", {0, 0.3f, 0});
   node(*root, "camChase_camera_", {0, 3, -12});
   node(*root, "camCockpit_fixedcamera_", {0, 1, 0.5f});
   return root;
@@ -116,28 +119,30 @@ engine::GameObject* FlightTemplates::buildHelicopter(const Vector3& position) {
   a->crashType = GAircraft::TCrashType::helicopter;
 
   engine::GameObject* rotor =
-      node(*root, "mainRotor_drive_preset:attackHelicopter_rpms:300_", {0, 2.3f, 0});
+      node(*root, "mainRotor_drive_preset:attackHelicopter_rpms:300_throttleForwardRearOffset:0_",
+           {0, 2.3f, 0});
   node(*rotor, "rotorHub_pivot_up_axis1:drive1_", {0, 0.1f, 0});
   node(*rotor, "rotorStill_enginelospeed_pivotId:drive1_rpmThreshold:200_", {0, 0.1f, 0});
   node(*rotor, "rotorDisc_enginehispeed_pivotId:drive1_rpmThreshold:200_", {0, 0.1f, 0});
   engine::GameObject* tail =
       node(*root, "tailRotor_drive_type:tailrotor_bladeLength:0.8_pivotId:tail_", {0.3f, 1.6f, -6});
   node(*tail, "tailHub_pivot_axis1:tail_", {0, 0, 0});
-  node(*root, "cabin_surface_nolift_", {0, 1.25f, 0}, {1.6f, 1.5f, 4});
+  // The cabin is a box to the air: it resists drifting in any direction.
+  node(*root, "cabin_surface_nolift_surfaceEnableThin:false_", {0, 1.25f, 0}, {1.6f, 1.5f, 4});
   node(*root, "tailBoom_surface_nolift_", {0, 1.5f, -3.5f}, {0.1f, 0.4f, 3});
   node(*root, "tailFin_surface_nolift_", {0, 2, -6}, {0.05f, 1, 0.8f});
-  node(*root, "stabiliser_surface_nolift_", {0, 1.5f, -5.2f}, {1.6f, 0.05f, 0.5f});
-  // The blade forces of the basic rotor lean rearward; the centre of mass sits under them.
-  node(*root, "cg_center_", {0, 1, -0.093f});
+  // With no forward-rear offset the blade forces balance about the hub: the centre of mass
+  // sits right under it.
+  node(*root, "cg_center_", {0, 1, 0});
   node(*root, "camChase_camera_", {0, 4, -14});
   return root;
 }
 
 engine::GameObject* FlightTemplates::buildRunway() {
   engine::GameObject* g = engine::GameObject::create("runway");
-  g->transform().setPosition({0, -0.5f, 900});
+  g->transform().setPosition({0, -0.5f, 1400});
   auto* box = g->addComponent<engine::BoxCollider>();
-  box->setSize({60, 1, 2000});
+  box->setSize({400, 1, 3000});
   return g;
 }
 

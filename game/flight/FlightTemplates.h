@@ -18,7 +18,7 @@ class FlightTemplates {
   static engine::GameObject* buildAeroplane(const engine::Vector3& position);
   // Resting on its skids when `position` is on the ground.
   static engine::GameObject* buildHelicopter(const engine::Vector3& position);
-  // A static box whose top face is at height 0, 2 km long along +Z from the origin.
+  // A static box 400 wide whose top face is at height 0, reaching 2.9 km along +Z from the origin.
   static engine::GameObject* buildRunway();
 
   // A named child with a local placement; the building block of the rigs.
