@@ -34,6 +34,47 @@ bool pngChunksFit(std::string_view bytes) {
   return false;
 }
 
+// The system decoder trusts the code counts of a JPEG's Huffman tables and writes past its
+// tables when they add up to more than 256. Walk the segments and check every table first.
+bool jpegTablesFit(std::string_view b) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
+  size_t at = 2;  // after the start-of-image marker
+  while (at + 1 < b.size()) {
+    if (byte(at) != 0xff) {
+      ++at;  // entropy-coded data between segments
+      continue;
+    }
+    const unsigned char marker = byte(at + 1);
+    // Fill bytes, stuffed zeros and markers that carry no segment.
+    if (marker == 0xff) {
+      ++at;
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
+      at += 2;
+      continue;
+    }
+    if (marker == 0xd9) return true;     // end of image
+    if (at + 4 > b.size()) return true;  // cut short: the decoder reports that itself
+    const size_t length = static_cast<size_t>(byte(at + 2)) << 8 | byte(at + 3);
+    if (length < 2) return false;
+    const size_t start = at + 4, end = at + 2 + length;
+    if (marker == 0xc4) {
+      if (end > b.size()) return false;
+      size_t t = start;
+      while (t < end) {
+        if (t + 17 > end) return false;
+        size_t codes = 0;
+        for (size_t i = 1; i <= 16; ++i) codes += byte(t + i);
+        if (codes > 256 || t + 17 + codes > end) return false;
+        t += 17 + codes;
+      }
+    }
+    at = end;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<ImageAsset> ImageDecoder::decode(std::string_view bytes, long long maxPixels,
@@ -54,6 +95,10 @@ std::shared_ptr<ImageAsset> ImageDecoder::decode(std::string_view bytes, long lo
   }
   if (png && !pngChunksFit(bytes)) {
     error = "Cannot decode image: damaged PNG";
+    return nullptr;
+  }
+  if (!png && !jpegTablesFit(bytes)) {
+    error = "Cannot decode image: damaged JPEG";
     return nullptr;
   }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

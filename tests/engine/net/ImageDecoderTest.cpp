@@ -25,6 +25,27 @@ TEST(ImageDecoder, DecodesAPng) {
   EXPECT_EQ(image->rgba().size(), 5u * 4u * 4u);
 }
 
+TEST(ImageDecoder, DecodesAJpeg) {
+  std::string error;
+  auto image = ImageDecoder::decode(testing_http::makeTestJpeg(16, 8), 1 << 20, error);
+  ASSERT_NE(image, nullptr) << error;
+  EXPECT_EQ(image->width(), 16);
+  EXPECT_EQ(image->height(), 8);
+  // Lossy and colour-subsampled, but the blue channel is 200 everywhere in the source.
+  long blue = 0;
+  for (size_t i = 2; i < image->rgba().size(); i += 4) blue += image->rgba()[i];
+  EXPECT_NEAR(blue / (16.0 * 8.0), 200, 15);
+}
+
+TEST(ImageDecoder, RefusesJpegHuffmanTablesWithTooManyCodes) {
+  std::string jpeg = testing_http::makeTestJpeg(16, 8);
+  const size_t dht = jpeg.find("\xff\xc4");
+  ASSERT_NE(dht, std::string::npos);
+  // The first table's sixteen code counts, raised to 32 each: 512 codes in a 256-entry table.
+  for (size_t i = 0; i < 16; ++i) jpeg[dht + 5 + i] = 32;
+  EXPECT_EQ(decodeError(jpeg), "Cannot decode image: damaged JPEG");
+}
+
 TEST(ImageDecoder, RefusesWhatItShouldNotDecode) {
   const std::string png = testing_http::makeTestPng(5, 4);
   // A chunk that claims about 1.4 GB in a file of a few dozen bytes: refused before the decoder

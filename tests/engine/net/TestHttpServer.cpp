@@ -149,7 +149,8 @@ void TestHttpServer::serve(int fd) {
   ::close(fd);
 }
 
-std::string makeTestPng(int width, int height) {
+namespace {
+std::vector<unsigned char> testPixels(int width, int height) {
   std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
@@ -159,13 +160,26 @@ std::string makeTestPng(int width, int height) {
       p[2] = 200;
       p[3] = 255;
     }
+  return pixels;
+}
+
+void appendTo(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                             static_cast<size_t>(size));
+}
+}  // namespace
+
+std::string makeTestJpeg(int width, int height) {
+  std::vector<unsigned char> pixels = testPixels(width, height);
   std::string out;
-  stbi_write_png_to_func(
-      [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                   static_cast<size_t>(size));
-      },
-      &out, width, height, 4, pixels.data(), width * 4);
+  stbi_write_jpg_to_func(appendTo, &out, width, height, 4, pixels.data(), 90);
+  return out;
+}
+
+std::string makeTestPng(int width, int height) {
+  std::vector<unsigned char> pixels = testPixels(width, height);
+  std::string out;
+  stbi_write_png_to_func(appendTo, &out, width, height, 4, pixels.data(), width * 4);
   return out;
 }
 

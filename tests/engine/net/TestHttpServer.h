@@ -61,5 +61,7 @@ class TestHttpServer {
 
 // A PNG of the given size whose pixel (x, y) is (x * 40, y * 40, 200, 255).
 std::string makeTestPng(int width, int height);
+// The same picture as a JPEG.
+std::string makeTestJpeg(int width, int height);
 
 }  // namespace testing_http
