@@ -25,7 +25,7 @@ class Joint : public Component {
 
   Rigidbody* body() const;
   // True once a body it joined has gone.
-  bool broken() const { return broken_; }
+  bool broken() const { return broken_ || (hadConnected_ && connectedBody.destroyed()); }
   // Re-read anchor, axis and limits after editing them at run time.
   void refresh();
 

@@ -651,10 +651,6 @@ struct PhysicsWorld::Impl {
         }
         continue;
       }
-      // Clamp spin the way the engine's bodies expect.
-      const btVector3 w = body.getAngularVelocity();
-      const float maxW = b->rb->maxAngularVelocity();
-      if (w.length2() > maxW * maxW) body.setAngularVelocity(w * (maxW / w.length()));
       // A parent body written earlier in this pass moves its children's Transforms: those
       // bodies are written too, so they stay where the simulation put them.
       if (!body.isActive() && t.version() == b->version) continue;
@@ -1033,6 +1029,10 @@ void PhysicsWorld::fixedStep(float h) {
 
   for (auto& b : m.bodies) {
     if (!b->inWorld) continue;
+    // Spin is capped before the solver runs, so joints see the same velocities they solve.
+    const btVector3 w = b->body->getAngularVelocity();
+    const float maxW = b->rb->maxAngularVelocity();
+    if (w.length2() > maxW * maxW) b->body->setAngularVelocity(w * (maxW / w.length()));
     b->preVel = gl(b->body->getLinearVelocity());
     b->preAng = gl(b->body->getAngularVelocity());
     b->preCom = gl(b->body->getCenterOfMassPosition());
