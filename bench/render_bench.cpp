@@ -50,6 +50,19 @@ void BM_DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same without its canvas, to see what the UI layer costs.
+void BM_DemoFrameSceneOnly(benchmark::State& state) {
+  Setup s;
+  if (!s.open()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  engine::DemoScene::build(s.engine, s.renderer);
+  s.engine.findObject("Canvas")->setActive(false);
+  runFrames(state, s);
+}
+BENCHMARK(BM_DemoFrameSceneOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_CityFrame(benchmark::State& state) {
   Setup s;
   if (!s.open()) {
