@@ -124,9 +124,13 @@ std::vector<uint8_t> DemoScene::checkerPixels(int size, int cells) {
   return px;
 }
 
+void DemoScene::registerTextures(Renderer& renderer) {
+  renderer.putTexture(kCheckerTexture, 64, 64, checkerPixels(64, 8));
+}
+
 void DemoScene::build(Engine& engine, Renderer* renderer) {
   (void)engine;
-  if (renderer) renderer->putTexture(kCheckerTexture, 64, 64, checkerPixels(64, 8));
+  if (renderer) registerTextures(*renderer);
   addCameraAndLight({0, 7, -16}, {0, 1, 8});
 
   primitive("Ground", PrimitiveType::Plane, {0, 0, 10}, {6, 1, 6}, Color{0.35f, 0.42f, 0.3f, 1});
