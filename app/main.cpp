@@ -1,15 +1,23 @@
-// The skyway executable: builds the scene list, opens the save data and runs the game loop.
+// The skyway executable: opens the save data, builds the scene list from the content folder and
+// runs the game in a window, offscreen for a screenshot, or headless.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <fmt/format.h>
-
 #include "app/Options.h"
 #include "app/SceneList.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/io/JsonSceneBuilder.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/SqlitePrefStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowLoop.h"
 
 namespace {
 
@@ -23,28 +31,88 @@ bool loadStartScene(engine::SceneManager& scenes, const std::string& scene) {
   return scenes.loadSceneImmediately(scene);
 }
 
-}  // namespace
+bool displayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
 
-int main(int argc, char** argv) {
-  app::Options options;
-  if (auto code = app::parseOptions(argc, argv, options)) return *code;
-
-  engine::EngineOptions engineOptions;
-  engineOptions.seed = options.seed;
-  engine::Engine engine(engineOptions);
-  engine.sceneManager().setBuildList(app::buildList());
-
-  if (!loadStartScene(engine.sceneManager(), options.scene)) {
-    std::fprintf(stderr, "skyway: cannot start scene '%s'\n", options.scene.c_str());
-    return 2;
-  }
-
+int runHeadless(engine::Engine& engine, const app::Options& options) {
   const int frames = options.frames.value_or(600);
-  std::printf("skyway: no window yet; running the headless game loop on scene '%s' for %d frames\n",
+  std::printf("skyway: headless game loop on scene '%s' for %d frames of 1/60 s\n",
               engine.activeScene().name().c_str(), frames);
   engine.run(frames, kFrame);
   std::printf("skyway: ran %d frames (%.2f s of game time), seed %llu, scene '%s', %zu objects\n",
               frames, engine::Time::time(), static_cast<unsigned long long>(options.seed),
               engine.activeScene().name().c_str(), engine.activeScene().objectCount());
   return 0;
+}
+
+int runWindowed(engine::Engine& engine, const app::Options& options) {
+  engine::WindowOptions windowOptions;
+  // A screenshot needs no screen: without a display it renders offscreen.
+  windowOptions.offscreen = !options.screenshot.empty() && !displayAvailable();
+  engine::Window window;
+  std::string error;
+  if (!window.open(windowOptions, &error)) {
+    std::fprintf(stderr, "skyway: cannot open a window: %s\n", error.c_str());
+    return 1;
+  }
+  auto& renderer = engine.service<engine::Renderer>();
+  if (!renderer.attach(window)) {
+    std::fprintf(stderr, "skyway: cannot start OpenGL drawing\n");
+    return 1;
+  }
+  engine::RunOptions run;
+  run.screenshotPath = options.screenshot;
+  if (!options.screenshot.empty()) {
+    run.frames = options.frames.value_or(60);
+    run.frameTime = kFrame;  // the same picture every time
+  } else if (options.frames) {
+    run.frames = *options.frames;
+  }
+  std::printf("skyway: %s on scene '%s'%s\n", window.isOffscreen() ? "offscreen" : "window open",
+              engine.activeScene().name().c_str(),
+              options.screenshot.empty() ? " (F1: debug overlay)" : "");
+  int rc = engine::WindowLoop::run(engine, window, run);
+  if (!options.screenshot.empty() && rc == 0)
+    std::printf("skyway: wrote %s after %d frames\n", options.screenshot.c_str(), run.frames);
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options options;
+  if (auto code = app::parseOptions(argc, argv, options)) return *code;
+
+  const bool windowed = !options.headless;
+  if (windowed && options.screenshot.empty() && !displayAvailable()) {
+    std::fprintf(stderr,
+                 "skyway: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+                 "  Run the game loop without a window:  skyway --headless --frames 600\n"
+                 "  Or render a picture offscreen:       skyway --screenshot shot.png\n");
+    return 1;
+  }
+
+  // Save data first: the game always starts, even on a damaged store (it is moved aside).
+  const std::string dataDir = engine::dataDirectory(options.dataDir);
+  engine::Prefs::install(engine::SqlitePrefStore::open(dataDir));
+  engine::AssetLibrary::instance().setRoot(options.content);
+  engine::Layers::setName(8, "MiniMap");
+
+  engine::EngineOptions engineOptions;
+  engineOptions.seed = options.seed;
+  engineOptions.threadedSceneLoads = windowed && options.screenshot.empty();
+  engine::Engine engine(engineOptions);
+  engine.sceneManager().setBuildList(app::buildList());
+  engine.sceneManager().setBuilder(std::make_shared<engine::JsonSceneBuilder>(options.content));
+
+  if (!loadStartScene(engine.sceneManager(), options.scene)) {
+    std::fprintf(stderr, "skyway: cannot start scene '%s' (content folder '%s')\n",
+                 options.scene.c_str(), options.content.c_str());
+    return 2;
+  }
+  std::printf("skyway: save data in %s\n", dataDir.c_str());
+  return windowed ? runWindowed(engine, options) : runHeadless(engine, options);
 }
