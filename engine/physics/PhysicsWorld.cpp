@@ -1171,6 +1171,11 @@ namespace {
 btRigidBody* ready(PhysicsWorld::Impl& m, const Rigidbody& b) {
   return m.ready(b);
 }
+// Forces wake a sleeping body but leave an awake one's sleep timer alone, so a body held still
+// by steady forces (a parked car on its springs) can still fall asleep.
+void wake(btRigidBody& r) {
+  if (!r.isActive()) r.activate(true);
+}
 }  // namespace
 
 Vector3 PhysicsWorld::bodyVelocity(const Rigidbody& b) const {
@@ -1224,7 +1229,7 @@ void PhysicsWorld::bodyApplyForce(Rigidbody& b, const Vector3& force, const Vect
     r->applyForce(bt(force), bt(*worldPoint) - r->getCenterOfMassPosition());
   else
     r->applyCentralForce(bt(force));
-  r->activate(true);
+  wake(*r);
 }
 
 void PhysicsWorld::bodyApplyImpulse(Rigidbody& b, const Vector3& impulse,
@@ -1235,20 +1240,20 @@ void PhysicsWorld::bodyApplyImpulse(Rigidbody& b, const Vector3& impulse,
     r->applyImpulse(bt(impulse), bt(*worldPoint) - r->getCenterOfMassPosition());
   else
     r->applyCentralImpulse(bt(impulse));
-  r->activate(true);
+  wake(*r);
 }
 
 void PhysicsWorld::bodyApplyTorque(Rigidbody& b, const Vector3& torque) {
   if (btRigidBody* r = ready(*impl_, b)) {
     r->applyTorque(bt(torque));
-    r->activate(true);
+    wake(*r);
   }
 }
 
 void PhysicsWorld::bodyApplyTorqueImpulse(Rigidbody& b, const Vector3& impulse) {
   if (btRigidBody* r = ready(*impl_, b)) {
     r->applyTorqueImpulse(bt(impulse));
-    r->activate(true);
+    wake(*r);
   }
 }
 

@@ -34,6 +34,9 @@ void WheelCollider::getWorldPose(Vector3& position, Quaternion& rotation) const 
 void WheelCollider::simulate(float h, int wheelsOnBody) {
   Rigidbody* rb = attachedRigidbody();
   if (!rb || !world_ || h <= 0 || rb->isKinematic()) return;
+  // A parked body that fell asleep stays asleep (and keeps its last ground contact) until the
+  // motor drives it or something else wakes it.
+  if (rb->isSleeping() && motorTorque == 0) return;
   const Transform& t = transform();
   const Vector3 up = t.up();
   const Vector3 top = t.transformPoint(center);

@@ -81,6 +81,47 @@ Car addCar(const Vector3& position, float yawDegrees) {
   return car;
 }
 
+City addCity(engine::Engine& engine, int buildings, float size) {
+  City city;
+  city.size = size;
+  city.perSide = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(buildings))));
+  city.cell = size / static_cast<float>(city.perSide);
+  addGround(0.0f, {size + 20, 1, size + 20});
+  const float footprint = city.cell * 0.6f;
+  int made = 0;
+  for (int i = 0; i < city.perSide && made < buildings; ++i)
+    for (int j = 0; j < city.perSide && made < buildings; ++j, ++made) {
+      const float h = engine.random().range(5.0f, 40.0f);
+      const float x = city.streetX(i) + city.cell * 0.5f;
+      const float z = city.streetX(j) + city.cell * 0.5f;
+      addStaticBox({x, h * 0.5f, z}, {footprint, h, footprint})->setName("Building");
+    }
+  return city;
+}
+
+std::vector<engine::Rigidbody*> addStreetBoxes(engine::Engine& engine, const City& city,
+                                               int count) {
+  std::vector<engine::Rigidbody*> out;
+  for (int k = 0; k < count; ++k) {
+    const int line = engine.random().range(1, city.perSide);
+    const float along = engine.random().range(-city.size * 0.45f, city.size * 0.45f);
+    const float y = engine.random().range(2.0f, 10.0f);
+    const Vector3 p =
+        k % 2 ? Vector3{city.streetX(line), y, along} : Vector3{along, y, city.streetX(line)};
+    out.push_back(addBox(p)->getComponent<engine::Rigidbody>());
+  }
+  return out;
+}
+
+std::vector<Car> addStreetCars(const City& city, int count) {
+  std::vector<Car> out;
+  for (int k = 0; k < count; ++k) {
+    const int line = 1 + (k * 7) % (city.perSide - 1);
+    out.push_back(addCar({city.streetX(line), 0.8f, -city.size * 0.3f + 13.0f * k}));
+  }
+  return out;
+}
+
 void ContactLog::onTriggerEnter(engine::Collider& c) {
   events.push_back("triggerEnter:" + c.name());
 }

@@ -36,6 +36,20 @@ struct Car {
 };
 Car addCar(const engine::Vector3& position, float yawDegrees = 0.0f);
 
+// A city block grid: `buildings` static boxes over a size x size square with streets between
+// them, on a ground slab. Street lines run along x = streetX(i) and z = streetX(j).
+struct City {
+  int perSide = 0;
+  float size = 0;
+  float cell = 0;
+  float streetX(int i) const { return -size * 0.5f + cell * static_cast<float>(i); }
+};
+City addCity(engine::Engine& engine, int buildings = 3000, float size = 500.0f);
+// Drops `count` 1 m boxes at random points of the streets, 2 to 10 m up.
+std::vector<engine::Rigidbody*> addStreetBoxes(engine::Engine& engine, const City& city, int count);
+// Parks `count` cars along the streets.
+std::vector<Car> addStreetCars(const City& city, int count);
+
 // Writes every contact callback it gets as "kind:otherName".
 class ContactLog : public engine::Component {
  public:

@@ -110,6 +110,16 @@ TEST_F(WheelColliderTest, LessGripLessAcceleration) {
   EXPECT_GT(distance[2], 0.1f);
 }
 
+TEST_F(WheelColliderTest, ParkedCarFallsAsleepAndTheMotorWakesIt) {
+  phystest::simulate(engine, 4.0f);
+  EXPECT_TRUE(car.body->isSleeping());
+  EXPECT_TRUE(car.wheels[0]->isGrounded());
+  car.setMotor(400);
+  phystest::simulate(engine, 1.0f);
+  EXPECT_FALSE(car.body->isSleeping());
+  EXPECT_GT(car.forwardSpeed(), 1.0f);
+}
+
 TEST_F(WheelColliderTest, WheelsInTheAirAreNotGrounded) {
   car.root->transform().setPosition({0, 20, 0});
   engine.step(phystest::kStep);
