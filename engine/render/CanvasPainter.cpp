@@ -26,10 +26,13 @@ void CanvasPainter::rect(Triangles& out, const ScreenRect& r, const Color& color
 }
 
 void CanvasPainter::text(Triangles& out, const Font& font, std::string_view text,
-                         const ScreenRect& r, float size, const Color& color, TextAnchor anchor) {
+                         const ScreenRect& r, float size, const Color& color, TextAnchor anchor,
+                         float lineSpacing) {
   const int a = static_cast<int>(anchor);
   const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
-  const float blockHeight = font.measureHeight(text, size);
+  const float lineStep = font.lineHeight() * size / font.pixelHeight();
+  const auto breaks = static_cast<float>(std::count(text.begin(), text.end(), '\n'));
+  const float blockHeight = lineStep + breaks * lineStep * lineSpacing;
   const float top = r.y + r.height - (r.height - blockHeight) * static_cast<float>(row) / 2.0f;
   // Lines are laid out one by one so each can be aligned on its own.
   size_t lineStart = 0;
@@ -40,7 +43,7 @@ void CanvasPainter::text(Triangles& out, const Font& font, std::string_view text
     std::string_view line = text.substr(lineStart, end - lineStart);
     float w = font.measureWidth(line, size);
     float x = r.x + (r.width - w) * static_cast<float>(column) / 2.0f;
-    float lineTop = static_cast<float>(lineIndex) * font.lineHeight() * size / font.pixelHeight();
+    float lineTop = static_cast<float>(lineIndex) * lineStep * lineSpacing;
     for (const GlyphQuad& q : font.layout(line, x, lineTop, size)) {
       // Font layout grows downwards from the line's top; the canvas grows upwards.
       float y0 = top - q.y1, y1 = top - q.y0;

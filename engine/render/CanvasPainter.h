@@ -24,8 +24,9 @@ class CanvasPainter {
   static void rect(Triangles& out, const ScreenRect& r, const Color& color,
                    const ScreenRect& uv = {0, 0, 1, 1});
   // Text inside `r`, placed by `anchor`; lines break only at '\n'.
+  // `lineSpacing` scales the distance between lines.
   static void text(Triangles& out, const Font& font, std::string_view text, const ScreenRect& r,
-                   float size, const Color& color, TextAnchor anchor);
+                   float size, const Color& color, TextAnchor anchor, float lineSpacing = 1.0f);
 
   // Area of the triangles, for tests and hit checks.
   static float area(const Triangles& triangles);

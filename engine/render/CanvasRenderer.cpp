@@ -62,7 +62,7 @@ void addText(std::vector<CanvasRenderer::DrawItem>& out, const Text& text,
   const Rect r = rt.rect();
   CanvasRenderer::DrawItem item{"", true, {}};
   CanvasPainter::text(item.triangles, *font, text.text, ScreenRect{r.x, r.y, r.width, r.height},
-                      static_cast<float>(text.fontSize), c, text.alignment);
+                      static_cast<float>(text.fontSize), c, text.alignment, text.lineSpacing);
   const Placement place{rt.localToCanvas(), rt.scaleFactor()};
   for (SpriteVertex& v : item.triangles) v.position = place(Vector2(v.position));
   out.push_back(std::move(item));

@@ -82,4 +82,17 @@ TEST_F(CanvasTextTest, SecondLineSitsBelowTheFirst) {
   EXPECT_FLOAT_EQ(first.x0, second.x0);
 }
 
+TEST_F(CanvasTextTest, LineSpacingScalesTheGapBetweenLines) {
+  CanvasPainter::Triangles single, doubled;
+  const ScreenRect r{0, 0, 300, 300};
+  CanvasPainter::text(single, *font, "A\nA", r, 20, kWhite, engine::TextAnchor::UpperLeft, 1.0f);
+  CanvasPainter::text(doubled, *font, "A\nA", r, 20, kWhite, engine::TextAnchor::UpperLeft, 2.0f);
+  ASSERT_EQ(single.size(), 12u);
+  ASSERT_EQ(doubled.size(), 12u);
+  const float gap1 = single[0].position.y - single[6].position.y;
+  const float gap2 = doubled[0].position.y - doubled[6].position.y;
+  EXPECT_NEAR(gap2, 2 * gap1, 1e-3f);
+  EXPECT_FLOAT_EQ(single[0].position.y, doubled[0].position.y);  // the first line stays put
+}
+
 }  // namespace
