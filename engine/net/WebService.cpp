@@ -13,6 +13,7 @@ WebService::WebService(Engine& engine) : Service(engine) {
 }
 
 WebService::~WebService() {
+  waiting_.clear();
   for (auto& r : pending_) r->abort();
   for (auto& r : pending_)
     if (r->worker_.joinable()) r->worker_.join();
@@ -28,14 +29,21 @@ std::shared_ptr<WebRequest> WebService::getImage(std::string url) {
 
 std::shared_ptr<WebRequest> WebService::start(std::string url, WebRequestKind kind) {
   auto request = std::make_shared<WebRequest>(std::move(url), kind);
+  if (pending_.size() < static_cast<size_t>(maxConcurrent))
+    launch(request, options_);
+  else
+    waiting_.emplace_back(request, options_);
+  return request;
+}
+
+void WebService::launch(std::shared_ptr<WebRequest> request, const WebRequestOptions& options) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ++running_;
   }
   pending_.push_back(request);
   // The worker holds only its own copy of the limits and the request it fills.
-  request->worker_ = std::thread(&WebService::run, this, request, options_);
-  return request;
+  request->worker_ = std::thread(&WebService::run, this, request, options);
 }
 
 void WebService::run(std::shared_ptr<WebRequest> request, WebRequestOptions options) {
@@ -62,15 +70,20 @@ bool WebService::waitForWorkers(std::chrono::milliseconds timeout) {
 }
 
 void WebService::beginFrame() {
-  if (pending_.empty()) return;
+  if (pending_.empty() && waiting_.empty()) return;
   std::vector<std::shared_ptr<WebRequest>> finished;
   std::erase_if(pending_, [&](const std::shared_ptr<WebRequest>& r) {
     if (!r->finished_.load(std::memory_order_acquire)) return false;
     finished.push_back(r);
     return true;
   });
-  for (auto& r : finished) {
+  for (auto& r : finished)
     if (r->worker_.joinable()) r->worker_.join();
+  while (!waiting_.empty() && pending_.size() < static_cast<size_t>(maxConcurrent)) {
+    launch(waiting_.front().first, waiting_.front().second);
+    waiting_.pop_front();
+  }
+  for (auto& r : finished) {
     r->done_ = true;
     if (!r->error_.empty())
       Log::info(fmt::format("Web request to {} failed: {}", r->url_, r->error_));

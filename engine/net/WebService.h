@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Service.h"
@@ -26,7 +28,11 @@ class WebService : public Service {
   // Limits for requests started from now on.
   WebRequestOptions& options() { return options_; }
 
-  size_t pendingCount() const { return pending_.size(); }
+  // Requests past this many at once wait their turn, so a screen full of thumbnails does not
+  // start dozens of threads.
+  static constexpr int maxConcurrent = 6;
+
+  size_t pendingCount() const { return pending_.size() + waiting_.size(); }
   // Blocks until every started request has finished on its worker (not yet delivered); false
   // on timeout. For tests and tools that must not spin.
   bool waitForWorkers(std::chrono::milliseconds timeout);
@@ -35,10 +41,13 @@ class WebService : public Service {
 
  private:
   std::shared_ptr<WebRequest> start(std::string url, WebRequestKind kind);
+  void launch(std::shared_ptr<WebRequest> request, const WebRequestOptions& options);
   void run(std::shared_ptr<WebRequest> request, WebRequestOptions options);
 
   WebRequestOptions options_;
-  std::vector<std::shared_ptr<WebRequest>> pending_;
+  std::vector<std::shared_ptr<WebRequest>> pending_;  // on a worker, or finished and not delivered
+  // Not yet started, each with the limits in force when it was asked for.
+  std::deque<std::pair<std::shared_ptr<WebRequest>, WebRequestOptions>> waiting_;
   std::mutex mutex_;
   std::condition_variable finishedSignal_;
   int running_ = 0;

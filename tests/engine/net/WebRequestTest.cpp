@@ -164,6 +164,20 @@ TEST_F(WebRequests, ClosedPortReportsConnectionFailure) {
   EXPECT_EQ(r->error().rfind("Cannot connect to destination host", 0), 0u) << r->error();
 }
 
+TEST_F(WebRequests, RequestsBeyondTheConcurrencyLimitWaitTheirTurn) {
+  const int n = engine::WebService::maxConcurrent + 4;
+  std::vector<std::shared_ptr<WebRequest>> requests;
+  for (int i = 0; i < n; ++i) requests.push_back(WebRequest::Get(server.url("/hello")));
+  EXPECT_EQ(web().pendingCount(), static_cast<size_t>(n));
+  ASSERT_TRUE(web().waitForWorkers(std::chrono::seconds(15)));
+  EXPECT_EQ(server.requests().size(), static_cast<size_t>(engine::WebService::maxConcurrent));
+  finish();  // delivers the first batch and starts the rest
+  finish();
+  for (const auto& r : requests) EXPECT_EQ(r->text(), "hello, skyway");
+  EXPECT_EQ(server.requests().size(), static_cast<size_t>(n));
+  EXPECT_EQ(web().pendingCount(), 0u);
+}
+
 TEST_F(WebRequests, CallbacksRunOnTheMainThreadInOrder) {
   auto r = WebRequest::Get(server.url("/hello"));
   std::vector<std::string> seen;
