@@ -34,10 +34,13 @@ bool pngChunksFit(std::string_view bytes) {
   return false;
 }
 
-// The system decoder trusts the code counts of a JPEG's Huffman tables and writes past its
-// tables when they add up to more than 256. Walk the segments and check every table first.
+// The system decoder trusts a JPEG's tables: Huffman code counts adding up to more than 256
+// make it write past its tables, and a scan that names a table never defined makes it read
+// uninitialised ones. Walk the segments and refuse both before it sees the file.
 bool jpegTablesFit(std::string_view b) {
   auto byte = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
+  bool dcDefined[4] = {}, acDefined[4] = {};
+  bool frameSeen = false, progressive = false;
   size_t at = 2;  // after the start-of-image marker
   while (at + 1 < b.size()) {
     if (byte(at) != 0xff) {
@@ -59,15 +62,36 @@ bool jpegTablesFit(std::string_view b) {
     const size_t length = static_cast<size_t>(byte(at + 2)) << 8 | byte(at + 3);
     if (length < 2) return false;
     const size_t start = at + 4, end = at + 2 + length;
-    if (marker == 0xc4) {
+    if (marker == 0xc0 || marker == 0xc1 || marker == 0xc2) {
+      frameSeen = true;
+      progressive = marker == 0xc2;
+    } else if (marker == 0xc4) {
       if (end > b.size()) return false;
       size_t t = start;
       while (t < end) {
         if (t + 17 > end) return false;
+        const unsigned tableClass = byte(t) >> 4, slot = byte(t) & 15;
+        if (tableClass > 1 || slot > 3) return false;
         size_t codes = 0;
         for (size_t i = 1; i <= 16; ++i) codes += byte(t + i);
         if (codes > 256 || t + 17 + codes > end) return false;
+        (tableClass == 0 ? dcDefined : acDefined)[slot] = true;
         t += 17 + codes;
+      }
+    } else if (marker == 0xda) {
+      if (end > b.size() || !frameSeen || length < 6) return false;
+      const size_t components = byte(start);
+      if (components < 1 || components > 4 || length != 6 + 2 * components) return false;
+      const unsigned spectralStart = byte(start + 1 + 2 * components);
+      const unsigned approximationHigh = byte(start + 3 + 2 * components) >> 4;
+      for (size_t c = 0; c < components; ++c) {
+        const unsigned dc = byte(start + 2 + 2 * c) >> 4, ac = byte(start + 2 + 2 * c) & 15;
+        if (dc > 3 || ac > 3) return false;
+        // Progressive scans use either the DC tables (first DC pass) or the AC tables, baseline
+        // scans both.
+        const bool needsDc = progressive ? spectralStart == 0 && approximationHigh == 0 : true;
+        const bool needsAc = progressive ? spectralStart > 0 : true;
+        if ((needsDc && !dcDefined[dc]) || (needsAc && !acDefined[ac])) return false;
       }
     }
     at = end;
