@@ -526,8 +526,26 @@ class GAircraft : public engine::Component {
                     const engine::Vector3& w);
   void processPivot(GPivotDesc& p, engine::GameObject& obj);
   void setChildRenderer(engine::GameObject& child, bool on);
+  // World placement of an element: direct children of the aircraft are placed from the root's
+  // placement captured for this step, which spares the engine recomputing each child's matrix.
+  void captureRoot();
+  void placementOf(const engine::GameObject& obj, engine::Vector3& position,
+                   engine::Quaternion& rotation) const;
   engine::GameObject* findSoundObject();
 
+  // The labeled drives that blow wash, gathered once per step for all surfaces.
+  struct WashSource {
+    engine::Vector3 position, right, up, forward;
+    float speed;
+  };
+  std::vector<WashSource> washSources_;
+  struct TrailWash {
+    engine::Vector3 position;
+    float radius, speed;
+  };
+  std::vector<TrailWash> trailWash_;
+  engine::Vector3 rootPosition_{0}, rootScale_{1};
+  engine::Quaternion rootRotation_{1, 0, 0, 0};
   mutable engine::Rigidbody* body_ = nullptr;
   engine::Ref<engine::Object> bodyRef_;
   bool assembled_ = false;

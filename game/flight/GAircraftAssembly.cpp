@@ -608,6 +608,7 @@ void GAircraft::prepareTrailLine(engine::GameObject& child, GTrailDesc& t) {
   t.lineStrip = line;
   t.linePoints.assign(surfacetrails_points, engine::Vector3{0});
   t.linePointsEnabled.assign(surfacetrails_points, false);
+  t.linePointsEnabledCount = 0;
   // The engine's line has no material of its own: the trail keeps its material name.
   line->startColor = t.startColor;
   line->endColor = t.endColor;

@@ -46,7 +46,8 @@ void GAircraft::SetDrives(float engine_throttle) {
 
 void GAircraft::ProcessDrives() {
   total_engine_force = 0;
-  const engine::Vector3 p = transform().position();
+  captureRoot();
+  const engine::Vector3 p = rootPosition_;
   neg_windspeed = GWindBasic::windAt(p) + vibrationGet();
   kineticsGroundEffectForce = 0;
   for (int i = 0; i < surfacedrives_count; ++i)
@@ -77,9 +78,9 @@ void GAircraft::ProcessDrives() {
 }
 
 void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labeled) {
-  const engine::Transform& node = obj.transform();
-  const engine::Vector3 pos = node.position();
-  const engine::Quaternion rot = node.rotation();
+  engine::Vector3 pos;
+  engine::Quaternion rot;
+  placementOf(obj, pos, rot);
   const engine::Vector3 right = rot * engine::math::kRight, up = rot * engine::math::kUp,
                         fwd = rot * engine::math::kForward;
   const float scale = globalSimulationScale;
@@ -268,6 +269,7 @@ void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labele
       if (glm::length(target) > 0.5f) {
         const engine::Quaternion turn = engine::math::fromToRotation(up, target);
         transform().setRotation(transform().rotation() * turn);
+        captureRoot();
       }
       d.rotorGyroscopicLastUp = obj.transform().up();
     }
@@ -282,8 +284,9 @@ void GAircraft::processBasicRotor(GDriveDesc& r, engine::GameObject& obj, float 
   engine::Rigidbody* rb = body();
   if (!rb) return;
   const engine::Transform& node = obj.transform();
-  const engine::Vector3 pos = node.position();
-  const engine::Quaternion rot = node.rotation();
+  engine::Vector3 pos;
+  engine::Quaternion rot;
+  placementOf(obj, pos, rot);
   const engine::Vector3 right = rot * engine::math::kRight, up = rot * engine::math::kUp,
                         fwd = rot * engine::math::kForward;
   const float mass = rb->mass();

@@ -103,6 +103,7 @@ void GAircraft::processPivot(GPivotDesc& pv, engine::GameObject& obj) {
                          pv.ch3PivotAngleWhenMax, pv.ch3PivotTurnsPerUnit);
   a = std::min(std::max(a, pv.limitMin), pv.limitMax);
   GPivot::setAnyPivot(pv.id, a);
+  const engine::Vector3 before = pv.localEulerAngles;
   switch (pv.rotationPivotAxis) {
     case GPivot::TAxisOrientation::up:
       pv.localEulerAngles = {pv.rotationAroundRightOffset, a + pv.rotationAroundUpOffset,
@@ -117,7 +118,12 @@ void GAircraft::processPivot(GPivotDesc& pv, engine::GameObject& obj) {
                              pv.rotationAroundForwardOffset};
       break;
   }
-  obj.transform().setLocalEulerAngles(pv.localEulerAngles);
+  // Writing the same angles again would only mark the part's subtree as moved.
+  engine::Transform& t = obj.transform();
+  if (pv.localEulerAngles != before || t.localRotation() != pv.writtenRotation) {
+    t.setLocalEulerAngles(pv.localEulerAngles);
+    pv.writtenRotation = t.localRotation();
+  }
 }
 
 bool GAircraft::addTrails(const engine::Vector3& delta) {
@@ -136,6 +142,13 @@ void GAircraft::ProcessTrails() {
   const engine::Vector3 p = transform().position();
   const engine::Vector3 w = GWindBasic::windAt(p) * engine::Time::fixedDeltaTime();
   neg_windspeed = w;
+  trailWash_.clear();
+  for (int i = 0; i < labeled_surfacedrives_count; ++i) {
+    const auto& d = *labeled_surfacedrives[static_cast<size_t>(i)];
+    if (engine::GameObject* dg = d.sceneObject.get(); dg && d.bladeWashEnabled)
+      trailWash_.push_back(
+          {dg->transform().position(), d.bladeWashRadiusTangent, d.bladeWashSpeed});
+  }
   for (int i = 0; i < surfacetrails_count; ++i)
     if (GTrail* t = surfacetrails[static_cast<size_t>(i)].get())
       processTrail(*t, t->gameObject(), t->trailEnabled, advance, w);
@@ -151,6 +164,7 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
   if (static_cast<int>(t.linePoints.size()) != N) {
     t.linePoints.assign(static_cast<size_t>(N), engine::Vector3{0});
     t.linePointsEnabled.assign(static_cast<size_t>(N), false);
+    t.linePointsEnabledCount = 0;
   }
   if (advance) t.linePoint = (t.linePoint + 1) % N;
   if (t.linePoint < 0 || t.linePoint >= N) t.linePoint = 0;
@@ -159,7 +173,13 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
   const bool emit = control > 0.1f && altitude < t.heightThreshold && emitAllowed;
   const size_t newest = static_cast<size_t>(t.linePoint);
   t.linePoints[newest] = emit ? obj.transform().position() : engine::Vector3{0};
+  if (t.linePointsEnabled[newest] != emit) t.linePointsEnabledCount += emit ? 1 : -1;
   t.linePointsEnabled[newest] = emit;
+  engine::LineRenderer* line = t.lineStrip.get();
+  if (t.linePointsEnabledCount <= 0) {
+    if (line && line->positionCount() != 0) line->setPositionCount(0);
+    return;
+  }
 
   const float scale = globalSimulationScale;
   const float dt = engine::Time::fixedDeltaTime();
@@ -177,18 +197,13 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
     engine::Vector3& P = t.linePoints[s];
     P += w;
     if (s != newest) P += addTrails_value;
-    for (int di = 0; di < labeled_surfacedrives_count; ++di) {
-      const auto& d = *labeled_surfacedrives[static_cast<size_t>(di)];
-      if (!d.bladeWashEnabled) continue;
-      engine::GameObject* dg = d.sceneObject.get();
-      if (!dg) continue;
-      const float R = d.bladeWashRadiusTangent;
-      const float dist = glm::length(P - dg->transform().position());
+    for (const TrailWash& d : trailWash_) {
+      const float R = d.radius;
+      const float dist = glm::length(P - d.position);
       if (dist < R * scale && R != 0)
-        P -= fwd * d.bladeWashSpeed * scale * dt * (R - dist) * (R - dist) / (R * R);
+        P -= fwd * d.speed * scale * dt * (R - dist) * (R - dist) / (R * R);
     }
   }
-  engine::LineRenderer* line = t.lineStrip.get();
   if (!line) return;
   if (n < 2) {
     line->setPositionCount(0);

@@ -31,8 +31,28 @@ std::string vec(const engine::Vector3& v) {
 
 }  // namespace
 
+void GAircraft::captureRoot() {
+  const engine::Transform& t = transform();
+  rootPosition_ = t.position();
+  rootRotation_ = t.rotation();
+  rootScale_ = t.lossyScale();
+}
+
+void GAircraft::placementOf(const engine::GameObject& obj, engine::Vector3& position,
+                            engine::Quaternion& rotation) const {
+  const engine::Transform& t = obj.transform();
+  if (t.parent() == &transform()) {
+    position = rootPosition_ + rootRotation_ * (rootScale_ * t.localPosition());
+    rotation = rootRotation_ * t.localRotation();
+  } else {
+    position = t.position();
+    rotation = t.rotation();
+  }
+}
+
 void GAircraft::ProcessLiftnDrag() {
-  const engine::Vector3 p = transform().position();
+  captureRoot();
+  const engine::Vector3 p = rootPosition_;
   neg_windspeed = -GWindBasic::windAt(p) - vibrationGet();
   airdensity = 1.196f * std::pow(0.00055f, (height + p.y) / 60000.0f);
   kdrag = airdensity * 0.5f * globalDragMultiplier;
@@ -49,6 +69,17 @@ void GAircraft::ProcessLiftnDrag() {
     distanceToGround = 1e9f;
   }
   if (GAircraftDropPointVelocity) speed_lastPosition = p;
+
+  washSources_.clear();
+  for (int i = 0; i < labeled_surfacedrives_count; ++i) {
+    const auto& dr = *labeled_surfacedrives[static_cast<size_t>(i)];
+    engine::GameObject* dg = dr.sceneObject.get();
+    if (!dr.bladeWashEnabled || !dg) continue;
+    const engine::Transform& dt = dg->transform();
+    const engine::Quaternion dq = dt.rotation();
+    washSources_.push_back({dt.position(), dq * engine::math::kRight, dq * engine::math::kUp,
+                            dq * engine::math::kForward, dr.bladeWashSpeed});
+  }
 
   stalled_surfaces = laminar_surfaces = analysis_surfaces = total_surfaces = 0;
   floor_effect_add = floor_effect_ctr = total_effect_add = total_effect_ctr = 0;
@@ -135,10 +166,10 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
   GSurfaceDesc& d = gsurf ? static_cast<GSurfaceDesc&>(*gsurf) : *gsurfdesc;
   engine::GameObject* obj = gsurf ? &gsurf->gameObject() : gsurfdesc->sceneObject.get();
   if (!obj) return;
-  const engine::Transform& node = obj->transform();
   if (globalDebugMore && d.surfaceDebug) ProcessLiftnDragOfElement_kname = obj->name();
-  const engine::Vector3 pos = node.position();
-  const engine::Quaternion rot = node.rotation();
+  engine::Vector3 pos;
+  engine::Quaternion rot;
+  placementOf(*obj, pos, rot);
   const engine::Vector3 right = rot * engine::math::kRight, up = rot * engine::math::kUp,
                         fwd = rot * engine::math::kForward;
   const float scale = globalSimulationScale;
@@ -147,14 +178,15 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
   // Coefficients resolved by face shape; default faces ignore the element's own fields.
   const TSurfaceShapeType ps = globalShapeDefaultSurface;
   const std::string& pp = globalShapeDefaultSurfaceParameter;
-  auto dragOf = [&](TSurfaceShapeType s, const std::string& sp, float own) {
-    return GSurface::dragFromTSurfaceShapeTypeV(s, sp, ps, pp, own, 1);
+  (void)pp;
+  auto dragOf = [&](TSurfaceShapeType s, const std::string&, float own) {
+    return GSurface::shapeCoefficient(s, ps, 0, own, 1);
   };
-  auto liftH = [&](TSurfaceShapeType s, const std::string& sp, float own) {
-    return GSurface::liftFromTSurfaceShapeTypeH(s, sp, ps, pp, own, 0);
+  auto liftH = [&](TSurfaceShapeType s, const std::string&, float own) {
+    return GSurface::shapeCoefficient(s, ps, 1, own, 0);
   };
-  auto liftV = [&](TSurfaceShapeType s, const std::string& sp, float own, float def) {
-    return GSurface::liftFromTSurfaceShapeTypeV(s, sp, ps, pp, own, def);
+  auto liftV = [&](TSurfaceShapeType s, const std::string&, float own, float def) {
+    return GSurface::shapeCoefficient(s, ps, 2, own, def);
   };
   const float cXDragXp =
       dragOf(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientXDragWhenXPositiveFlow);
@@ -204,24 +236,19 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
 
   // Propeller wash from the labeled drives.
   kineticsPropwash_internal = 0;
-  for (int i = 0; i < labeled_surfacedrives_count; ++i) {
-    const auto& dr = *labeled_surfacedrives[static_cast<size_t>(i)];
-    if (!dr.bladeWashEnabled) continue;
-    engine::GameObject* dg = dr.sceneObject.get();
-    if (!dg) continue;
-    const engine::Transform& dt = dg->transform();
-    const engine::Quaternion dq = dt.rotation();
-    const engine::Vector3 dd = (pos - dt.position()) * scale;
-    tmp_x = glm::dot(dd, dq * engine::math::kRight);
-    tmp_y = glm::dot(dd, dq * engine::math::kUp);
-    tmp_z = glm::dot(dd, dq * engine::math::kForward);
-    const float w = tmp_z > 0 ? std::pow(tmp_z, 6.0f) : 0.1f * tmp_z * tmp_z;
-    const float denom = tmp_y * tmp_y + std::pow(tmp_x, 4.0f) + w;
+  for (const WashSource& w : washSources_) {
+    const engine::Vector3 dd = (pos - w.position) * scale;
+    tmp_x = glm::dot(dd, w.right);
+    tmp_y = glm::dot(dd, w.up);
+    tmp_z = glm::dot(dd, w.forward);
+    const float z2 = tmp_z * tmp_z, x2 = tmp_x * tmp_x;
+    const float wz = tmp_z > 0 ? z2 * z2 * z2 : 0.1f * z2;
+    const float denom = tmp_y * tmp_y + x2 * x2 + wz;
     float q = denom != 0 ? std::fabs(1 / denom) : kineticsPropwashLimit * scale;
     q = std::min(q, kineticsPropwashLimit * scale);
     if (kineticsPropwashLimit != 0)
       kineticsPropwash_internal +=
-          (kineticsPropwashMultiplier / kineticsPropwashLimit) * q * dr.bladeWashSpeed * 0.18f;
+          (kineticsPropwashMultiplier / kineticsPropwashLimit) * q * w.speed * 0.18f;
   }
   kineticsPropwash_internal *= scale;
 
@@ -315,7 +342,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
   auto dragTerm = [&](int bit, bool on, float a, bool positive, const engine::Vector3& n, float c,
                       float area, float k, bool an, bool st) {
     if (!on || (positive ? !(a > 0) : !(a < 0))) return;
-    drag += n * (-a * std::pow(std::fabs(a), e - 1)) * c * area * kdrag * k;
+    drag += n * (-a * powAbs(a, e - 1)) * c * area * kdrag * k;
     stats(area, an, st, k);
     flags[bit] = '1';
   };
@@ -392,7 +419,10 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurface
   if (!obj || !rb) return;
   const engine::Vector3 f = (d.drag + d.lift) * globalSimulationScale;
   if (!std::isfinite(f.x + f.y + f.z)) return;
-  rb->addForceAtPosition(f, obj->transform().position());
+  engine::Vector3 pos;
+  engine::Quaternion rot;
+  placementOf(*obj, pos, rot);
+  rb->addForceAtPosition(f, pos);
 }
 
 }  // namespace game

@@ -62,6 +62,9 @@ struct GPivotDesc {
   engine::Vector3 localEulerAngles{0};
   float limitMin = -1e9f;
   float limitMax = 1e9f;
+  // The rotation last written to the part (working state, not saved): unchanged angles are not
+  // written again.
+  engine::Quaternion writtenRotation{0, 0, 0, 0};
 
   void describePivot(engine::Fields& f);
 };

@@ -9,61 +9,8 @@ namespace {
 
 using S = TSurfaceShapeType;
 
-enum class Column { Drag, LiftH, LiftV };
-
-// The coefficient of a built-in shape; `known` is false for default/unknown/out-of-range shapes.
-float tableValue(S shape, Column c, bool& known) {
-  known = true;
-  switch (shape) {
-    case S::plane:
-    case S::streamline:
-      return c == Column::Drag ? 1.15f : 0.0f;
-    case S::sphere:
-    case S::cone:
-    case S::cylinder:
-    case S::long_cylinder:
-    case S::short_cylinder:
-      return c == Column::Drag ? 0.47f : 0.0f;
-    case S::halfsphere:
-      return c == Column::Drag ? 0.74f : 0.0f;
-    case S::cube:
-      return c == Column::Drag ? 1.05f : 0.0f;
-    case S::rhombus:
-    case S::wedge:
-      return c == Column::Drag ? 0.8f : 0.0f;
-    case S::half_streamline:
-    case S::tsagib_profile:
-    case S::parsec_profile:
-    case S::rosner_profile:
-      return c == Column::Drag ? 1.15f : (c == Column::LiftH ? 0.08f : 0.0f);
-    case S::naca_profile:
-    case S::npleq_profile:
-    case S::npleqh_profile:
-    case S::nplec_profile:
-    case S::nplech_profile:
-    case S::biconvex:
-    case S::cambered_plate:
-    case S::vandevooren:
-    case S::newman:
-    case S::joukovsky:
-    case S::helmboldkeune:
-    case S::horten:
-      return c == Column::Drag ? 1.15f : 0.0f;
-    default:
-      known = false;
-      return 0.0f;
-  }
-}
-
-float lookup(S shape, S parent_shape, float custom_value, float default_value, Column c) {
-  if (shape == S::parent_shape) {
-    // A parent that is itself "parent" has nothing to defer to.
-    shape = parent_shape == S::parent_shape ? S::unknown : parent_shape;
-  }
-  if (shape == S::custom_shape) return custom_value;
-  bool known = false;
-  float v = tableValue(shape, c, known);
-  return known ? v : default_value;
+float lookup(S shape, S parent_shape, float custom_value, float default_value, int column) {
+  return GSurface::shapeCoefficient(shape, parent_shape, column, custom_value, default_value);
 }
 
 struct KeywordGroup {
@@ -106,6 +53,41 @@ constexpr KeywordGroup kKeywords[] = {
 };
 
 }  // namespace
+
+// Rows in enumeration order; default, custom, parent and unknown defer to the caller.
+const float GSurface::kShapeTable[GSurface::kShapeCount][3] = {
+    {-1, -1, -1},       // default_shape
+    {-1, -1, -1},       // custom_shape
+    {-1, -1, -1},       // parent_shape
+    {1.15f, 0, 0},      // plane
+    {0.47f, 0, 0},      // sphere
+    {0.74f, 0, 0},      // halfsphere
+    {0.47f, 0, 0},      // cone
+    {1.05f, 0, 0},      // cube
+    {0.8f, 0, 0},       // rhombus
+    {0.47f, 0, 0},      // cylinder
+    {0.47f, 0, 0},      // long_cylinder
+    {0.47f, 0, 0},      // short_cylinder
+    {1.15f, 0, 0},      // streamline
+    {1.15f, 0.08f, 0},  // half_streamline
+    {1.15f, 0, 0},      // naca_profile
+    {1.15f, 0.08f, 0},  // tsagib_profile
+    {1.15f, 0, 0},      // npleq_profile
+    {1.15f, 0, 0},      // npleqh_profile
+    {1.15f, 0, 0},      // nplec_profile
+    {1.15f, 0, 0},      // nplech_profile
+    {1.15f, 0.08f, 0},  // parsec_profile
+    {1.15f, 0.08f, 0},  // rosner_profile
+    {1.15f, 0, 0},      // biconvex
+    {0.8f, 0, 0},       // wedge
+    {1.15f, 0, 0},      // cambered_plate
+    {1.15f, 0, 0},      // vandevooren
+    {1.15f, 0, 0},      // newman
+    {1.15f, 0, 0},      // joukovsky
+    {1.15f, 0, 0},      // helmboldkeune
+    {1.15f, 0, 0},      // horten
+    {-1, -1, -1},       // unknown
+};
 
 void GSurfaceDesc::describeSurface(engine::Fields& f, bool componentOrder) {
   f("id", id)("lastPosition", lastPosition)("drag", drag)("lift", lift)("surfaceEnable",
@@ -157,19 +139,19 @@ void GSurfaceDesc::describeSurface(engine::Fields& f, bool componentOrder) {
 float GSurface::dragFromTSurfaceShapeTypeV(TSurfaceShapeType shape, const std::string&,
                                            TSurfaceShapeType parent_shape, const std::string&,
                                            float custom_value, float default_value) {
-  return lookup(shape, parent_shape, custom_value, default_value, Column::Drag);
+  return lookup(shape, parent_shape, custom_value, default_value, 0);
 }
 
 float GSurface::liftFromTSurfaceShapeTypeH(TSurfaceShapeType shape, const std::string&,
                                            TSurfaceShapeType parent_shape, const std::string&,
                                            float custom_value, float default_value) {
-  return lookup(shape, parent_shape, custom_value, default_value, Column::LiftH);
+  return lookup(shape, parent_shape, custom_value, default_value, 1);
 }
 
 float GSurface::liftFromTSurfaceShapeTypeV(TSurfaceShapeType shape, const std::string&,
                                            TSurfaceShapeType parent_shape, const std::string&,
                                            float custom_value, float default_value) {
-  return lookup(shape, parent_shape, custom_value, default_value, Column::LiftV);
+  return lookup(shape, parent_shape, custom_value, default_value, 2);
 }
 
 TSurfaceBehaviourType GSurface::behaviourFromTSurfaceBehaviourType(

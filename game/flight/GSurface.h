@@ -126,6 +126,10 @@ struct GSurfaceDesc {
 
 class GSurface : public engine::Component, public GSurfaceDesc {
  public:
+  // Drag, horizontal lift and vertical lift of each shape; -1 where the caller's default applies.
+  static constexpr int kShapeCount = 31;
+  static const float kShapeTable[kShapeCount][3];
+
   using TSurfaceShapeType = game::TSurfaceShapeType;
   using TSurfaceBehaviourType = game::TSurfaceBehaviourType;
 
@@ -147,6 +151,20 @@ class GSurface : public engine::Component, public GSurfaceDesc {
                                           TSurfaceShapeType parent_shape,
                                           const std::string& parent_shape_parameter,
                                           float custom_value, float default_value);
+  // The same lookups by column (0 drag, 1 horizontal lift, 2 vertical lift), inline for the
+  // per-step path.
+  static float shapeCoefficient(TSurfaceShapeType shape, TSurfaceShapeType parent_shape, int column,
+                                float custom_value, float default_value) {
+    int s = static_cast<int>(shape);
+    if (s == static_cast<int>(TSurfaceShapeType::parent_shape)) {
+      const int p = static_cast<int>(parent_shape);
+      s = p == s ? static_cast<int>(TSurfaceShapeType::unknown) : p;
+    }
+    if (s == static_cast<int>(TSurfaceShapeType::custom_shape)) return custom_value;
+    if (s < 0 || s >= kShapeCount) return default_value;
+    const float v = kShapeTable[s][column];
+    return v < 0 ? default_value : v;
+  }
   static TSurfaceBehaviourType behaviourFromTSurfaceBehaviourType(
       TSurfaceBehaviourType behaviour, TSurfaceBehaviourType parent_behaviour,
       TSurfaceBehaviourType default_behaviour);

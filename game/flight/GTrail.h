@@ -34,6 +34,7 @@ struct GTrailDesc {
   std::vector<engine::Vector3> linePoints;
   std::vector<bool> linePointsEnabled;
   int linePoint = 0;
+  int linePointsEnabledCount = 0;  // how many slots are on, so an idle trail costs nothing
 
   void describeTrail(engine::Fields& f, bool component);
 };
