@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Engine.h"
@@ -127,10 +128,17 @@ struct PairKey {
   auto operator<=>(const PairKey&) const = default;
 };
 
+struct PairKeyHash {
+  size_t operator()(const PairKey& k) const {
+    return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+  }
+};
+
 struct Pair {
   Ref<Collider> a, b;  // a has the lower instance id
   bool trigger = false;
   bool awake = true;
+  bool dead = false;                 // ended while callbacks were running
   std::vector<ContactPoint> points;  // normals point from b towards a
   Vector3 impulse{0};                // on a
   Vector3 relativeVelocity{0};       // of b relative to a
@@ -156,6 +164,8 @@ ColliderSlot* resolve(const btCollisionObject* o, int child) {
 }
 
 enum class ContactEvent { Enter, Stay, Exit };
+
+using PairList = std::vector<std::pair<PairKey, Pair>>;
 
 }  // namespace
 
@@ -200,7 +210,8 @@ struct PhysicsWorld::Impl {
   // Removed colliders whose shapes a body may still hold until its next rebuild.
   std::vector<std::unique_ptr<ColliderSlot>> graveyard;
   std::vector<std::unique_ptr<btCollisionShape>> oldShapes;
-  std::map<PairKey, Pair> pairs;
+  PairList pairs;  // touching after the last step, sorted by key
+  int delivering = 0;
   uint64_t bodyOrder = 0;
   bool structureDirty = false;
   float dampingStep = 0;
@@ -671,13 +682,17 @@ struct PhysicsWorld::Impl {
     return c->body && c->body->body->isActive();
   }
 
-  std::map<PairKey, Pair> gatherPairs() {
-    std::map<PairKey, Pair> now;
+  PairList gatherPairs() {
+    PairList now;
+    std::unordered_map<PairKey, size_t, PairKeyHash> index;
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       const btCollisionObject* o0 = m->getBody0();
       const btCollisionObject* o1 = m->getBody1();
+      // Pairs with nothing awake keep their old state (see contacts()); skipping them here
+      // keeps a settled city cheap.
+      if (!o0->isActive() && !o1->isActive()) continue;
       for (int k = 0; k < m->getNumContacts(); ++k) {
         const btManifoldPoint& pt = m->getContactPoint(k);
         if (pt.getDistance() > kTouchDistance) continue;
@@ -691,13 +706,16 @@ struct PhysicsWorld::Impl {
           normal = -normal;
         }
         const PairKey key{c0->collider->instanceId(), c1->collider->instanceId()};
-        Pair& p = now[key];
-        if (!p.a) {
-          p.a.reset(c0->collider);
-          p.b.reset(c1->collider);
-          p.trigger = c0->trigger || c1->trigger;
-          p.awake = isAwake(c0) || isAwake(c1);
+        auto [it, added] = index.try_emplace(key, now.size());
+        if (added) {
+          Pair fresh;
+          fresh.a.reset(c0->collider);
+          fresh.b.reset(c1->collider);
+          fresh.trigger = c0->trigger || c1->trigger;
+          fresh.awake = isAwake(c0) || isAwake(c1);
+          now.emplace_back(key, std::move(fresh));
         }
+        Pair& p = now[it->second].second;
         if (p.trigger) continue;
         const Vector3 point = (gl(pt.getPositionWorldOnA()) + gl(pt.getPositionWorldOnB())) * 0.5f;
         if (p.points.empty())
@@ -706,7 +724,14 @@ struct PhysicsWorld::Impl {
         p.impulse += normal * pt.getAppliedImpulse();
       }
     }
+    std::sort(now.begin(), now.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
     return now;
+  }
+
+  static Rigidbody* bodyOfCollider(Collider& c) {
+    if (c.slot_) return c.slot_->body ? c.slot_->body->rb : nullptr;
+    return c.attachedRigidbody();
   }
 
   static void collectTargets(Collider& c, std::vector<Ref<Component>>& out) {
@@ -715,14 +740,14 @@ struct PhysicsWorld::Impl {
       for (const auto& comp : g.components()) out.emplace_back(comp.get());
     };
     add(c.gameObject());
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject())
+    if (Rigidbody* rb = bodyOfCollider(c); rb && &rb->gameObject() != &c.gameObject())
       add(rb->gameObject());
   }
 
   static void fillCollision(Collision& col, Collider& other) {
     col.collider = &other;
     col.gameObject = &other.gameObject();
-    col.rigidbody = other.attachedRigidbody();
+    col.rigidbody = bodyOfCollider(other);
     col.transform = col.rigidbody ? &col.rigidbody->transform() : &other.transform();
   }
 
@@ -744,9 +769,8 @@ struct PhysicsWorld::Impl {
     for (const Ref<Component>& r : targets) {
       Component* c = r.get();
       if (!c || !c->isActiveAndEnabled()) continue;
-      if (!pair.trigger && !other.liveness()->object) return;
+      if (!other.liveness()->object) return;
       if (pair.trigger) {
-        if (!other.liveness()->object) return;
         if (e == ContactEvent::Enter)
           c->onTriggerEnter(other);
         else if (e == ContactEvent::Stay)
@@ -764,46 +788,57 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Copies the pair's colliders first: a callback on side a may end the pair.
   static void deliverBoth(ContactEvent e, const Pair& p) {
-    if (Collider* a = p.a.get(); a && p.b) deliver(e, *a, *p.b, p, false);
-    if (Collider* b = p.b.get(); b && p.a) deliver(e, *b, *p.a, p, true);
+    const Ref<Collider> a = p.a, b = p.b;
+    if (a && b) deliver(e, *a, *b, p, false);
+    if (a && b && !p.dead) deliver(e, *b, *a, p, true);
+  }
+
+  Pair* findPair(const PairKey& key) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const auto& x, const PairKey& k) { return x.first < k; });
+    return it != pairs.end() && it->first == key && !it->second.dead ? &it->second : nullptr;
   }
 
   void contacts() {
-    std::map<PairKey, Pair> now = gatherPairs();
-    struct Event {
-      ContactEvent kind;
-      Pair pair;
-    };
-    std::vector<Event> events;
-    for (auto& [key, p] : now) {
-      auto it = pairs.find(key);
-      if (it == pairs.end())
-        events.push_back({ContactEvent::Enter, p});
-      else if (p.awake)
-        events.push_back({ContactEvent::Stay, p});
-    }
-    for (auto& [key, p] : pairs) {
-      if (now.count(key)) continue;
+    PairList now = gatherPairs();
+    std::vector<std::pair<ContactEvent, PairKey>> events;
+    PairList carried;
+    std::vector<Pair> exits;
+    auto ended = [&](const Pair& p) {
       // Sleeping pairs are not re-tested; they still touch.
       const bool alive = p.a && p.b && p.a->slot_ && p.b->slot_;
-      if (alive && !p.trigger && !isAwake(p.a->slot_) && !isAwake(p.b->slot_)) {
-        now.emplace(key, p);
-        continue;
+      if (alive && !p.trigger && !isAwake(p.a->slot_) && !isAwake(p.b->slot_)) return false;
+      exits.push_back(p);
+      return true;
+    };
+    size_t i = 0, j = 0;
+    while (i < now.size() || j < pairs.size()) {
+      if (j == pairs.size() || (i < now.size() && now[i].first < pairs[j].first)) {
+        events.emplace_back(ContactEvent::Enter, now[i].first);
+        ++i;
+      } else if (i == now.size() || pairs[j].first < now[i].first) {
+        if (!pairs[j].second.dead && !ended(pairs[j].second)) carried.push_back(pairs[j]);
+        ++j;
+      } else {
+        if (now[i].second.awake) events.emplace_back(ContactEvent::Stay, now[i].first);
+        ++i;
+        ++j;
       }
-      events.push_back({ContactEvent::Exit, p});
     }
-    pairs = std::move(now);
-    for (const Event& e : events) {
-      const Pair& p = e.pair;
-      if (!p.a || !p.b) continue;
-      if (e.kind != ContactEvent::Exit) {
-        // An earlier callback may have ended this pair.
-        const PairKey key{p.a->instanceId(), p.b->instanceId()};
-        if (!pairs.count(key)) continue;
-      }
-      deliverBoth(e.kind, p);
-    }
+    pairs.clear();
+    pairs.reserve(now.size() + carried.size());
+    std::merge(std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()),
+               std::make_move_iterator(carried.begin()), std::make_move_iterator(carried.end()),
+               std::back_inserter(pairs),
+               [](const auto& x, const auto& y) { return x.first < y.first; });
+    // While callbacks run, ended pairs are only marked, so the list stays put under them.
+    ++delivering;
+    for (const auto& [kind, key] : events)
+      if (Pair* p = findPair(key)) deliverBoth(kind, *p);
+    for (const Pair& p : exits) deliverBoth(ContactEvent::Exit, p);
+    if (--delivering == 0) std::erase_if(pairs, [](const auto& x) { return x.second.dead; });
   }
 
   btRigidBody* ready(const Rigidbody& b) {
@@ -814,14 +849,12 @@ struct PhysicsWorld::Impl {
   // Sends exits for every pair `c` is in, now, because it is leaving the world.
   void endPairsOf(Collider& c) {
     std::vector<Pair> ending;
-    for (auto it = pairs.begin(); it != pairs.end();) {
-      if (it->second.a == &c || it->second.b == &c) {
-        ending.push_back(it->second);
-        it = pairs.erase(it);
-      } else {
-        ++it;
+    for (auto& [key, p] : pairs)
+      if (!p.dead && (p.a == &c || p.b == &c)) {
+        ending.push_back(p);
+        p.dead = true;
       }
-    }
+    if (!delivering) std::erase_if(pairs, [](const auto& x) { return x.second.dead; });
     for (const Pair& p : ending) deliverBoth(ContactEvent::Exit, p);
   }
 };
@@ -899,6 +932,69 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     m_closestHitFraction = r.m_hitFraction;
     return r.m_hitFraction;
   }
+};
+
+// Walks the broadphase along a ray. Static and trigger boxes (the city's buildings, the ground)
+// are tested exactly with slabs, which is both faster than the generic convex cast and free of
+// its error on large boxes; everything else goes through Bullet's per-shape ray test.
+struct RayWalker : btBroadphaseRayCallback {
+  RayWalker(const btVector3& from, const btVector3& to, RayCallback& cb)
+      : from(from),
+        to(to),
+        fromT(btQuaternion::getIdentity(), from),
+        toT(btQuaternion::getIdentity(), to),
+        cb(cb) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb.m_closestHitFraction == 0) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (colliderOf(o) && shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+      slab(o, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+    else
+      btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), cb);
+    return true;
+  }
+
+  void slab(btCollisionObject* o, const btVector3& half) {
+    const btTransform inv = o->getWorldTransform().inverse();
+    const btVector3 a = inv * from;
+    const btVector3 d = inv.getBasis() * (to - from);
+    btScalar enter = 0, exit = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d[i]) < 1e-12f) {
+        if (std::fabs(a[i]) > half[i]) return;
+        continue;
+      }
+      btScalar t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i];
+      if (t1 > t2) std::swap(t1, t2);
+      if (t1 > enter) {
+        enter = t1;
+        axis = i;
+      }
+      exit = std::min(exit, t2);
+      if (enter > exit) return;
+    }
+    // Rays starting inside a box do not hit it, as with every other convex shape.
+    if (axis < 0 || enter >= cb.m_closestHitFraction) return;
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    btCollisionWorld::LocalRayResult r(o, nullptr, o->getWorldTransform().getBasis() * n, enter);
+    cb.addSingleResult(r, true);
+  }
+
+  btVector3 from, to;
+  btTransform fromT, toT;
+  RayCallback& cb;
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
@@ -1310,7 +1406,8 @@ bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, floa
   RayCallback cb;
   cb.filter = QueryFilter{layerMask, hitsTriggers(*this, triggers),
                           ignoreBody ? ignoreBody->slot_ : nullptr};
-  m.world.rayTest(bt(origin), bt(to), cb);
+  RayWalker walk(bt(origin), bt(to), cb);
+  m.broadphase.rayTest(bt(origin), bt(to), walk);
   if (cb.found.empty()) return false;
   if (hit) {
     const auto& f = cb.found[0];
@@ -1331,7 +1428,8 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Ve
   RayCallback cb;
   cb.all = true;
   cb.filter = QueryFilter{layerMask, hitsTriggers(*this, triggers), nullptr};
-  m.world.rayTest(bt(origin), bt(origin + dir * maxDistance), cb);
+  RayWalker walk(bt(origin), bt(origin + dir * maxDistance), cb);
+  m.broadphase.rayTest(bt(origin), bt(origin + dir * maxDistance), walk);
   // One hit per collider: its nearest.
   std::map<uint64_t, RayCallback::Found> nearest;
   for (const auto& f : cb.found) {

@@ -114,6 +114,23 @@ TEST_F(ContactTest, CollisionEnterReportsTheImpactVelocityAndNormal) {
   EXPECT_EQ(log->count("collisionExit:Ground"), 0);
 }
 
+TEST_F(ContactTest, SleepingContactsStayTouchingUntilTheyPart) {
+  phystest::addGround();
+  GameObject* box = phystest::addBox({0, 0.6f, 0});
+  auto* rb = box->getComponent<Rigidbody>();
+  auto* log = box->addComponent<ContactLog>();
+  phystest::simulate(engine, 6.0f);
+  ASSERT_TRUE(rb->isSleeping());
+  const size_t n = log->events.size();
+  phystest::simulate(engine, 1.0f);
+  EXPECT_EQ(log->events.size(), n);  // asleep: no stays, and no exit either
+  EXPECT_EQ(log->count("collisionExit:Ground"), 0);
+  rb->setVelocity({0, 5, 0});
+  phystest::simulate(engine, 0.3f);
+  EXPECT_EQ(log->count("collisionExit:Ground"), 1);
+  EXPECT_EQ(log->count("collisionEnter:Ground"), 1);
+}
+
 TEST_F(ContactTest, ChildCollidersReportToTheirObjectAndTheBodyObject) {
   phystest::addGround();
   GameObject* root = GameObject::create("Root");

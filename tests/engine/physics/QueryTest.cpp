@@ -179,6 +179,16 @@ TEST_F(QueryTest, ScaleAndShapesAreRespected) {
   EXPECT_EQ(hit.collider->gameObject().name(), "Ramp");
 }
 
+TEST_F(QueryTest, RaysStartingInsideAColliderDoNotHitIt) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({5, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Wall1");
+  GameObject* crate = phystest::addBox({1, 0, 0});
+  crate->getComponent<engine::Rigidbody>()->setUseGravity(false);
+  ASSERT_TRUE(Physics::raycast({1, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Wall0");
+}
+
 TEST_F(QueryTest, ClosestPointAndBoundsOfABox) {
   auto* box = walls[0]->getComponent<engine::BoxCollider>();
   const Vector3 p = box->closestPoint({0, 5, 0});
