@@ -190,6 +190,19 @@ TEST_F(FlightStep, PlacementStepSeesNoVelocityHistory) {
   EXPECT_GT(a->labeled_surfaces[0]->lift.y, 0);
 }
 
+TEST_F(FlightStep, HoldingZSuppressesSurfaceForces) {
+  FlightTemplates::node(*root, "w_surface_", Vector3{0}, {4, 0.1f, 1});
+  engine.run(101, 0.02f);
+  keys.held = {GKey::Z};
+  a->placeAt(Vector3{0, 50, 0}, Vector3{0}, 30.0f);
+  engine.run(5, 0.02f);
+  EXPECT_EQ(rb->velocity().y, 0);
+  EXPECT_GT(a->labeled_surfaces[0]->lift.y, 0);  // computed, just not applied
+  keys.held.clear();
+  engine.run(5, 0.02f);
+  EXPECT_GT(rb->velocity().y, 0);
+}
+
 TEST_F(FlightStep, HelicopterCrashSwitchesForcesOffAirplaneCrashDoesNot) {
   FlightTemplates::node(*root, "e_drive_type:basic_throttleRpmConversionFilter:1_", Vector3{0});
   a->inputThrottle_output = 1;
