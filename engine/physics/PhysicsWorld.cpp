@@ -183,6 +183,9 @@ struct PhysicsWorld::Impl {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static bounds are refreshed by hand when a static collider moves.
     world.setForceUpdateAllAabbs(false);
+    // Push overlapping bodies apart without adding velocity, however shallow the overlap, so
+    // a body stopped by a wall does not bounce back off it.
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
   }
   ~Impl() {
     for (auto& j : joints)

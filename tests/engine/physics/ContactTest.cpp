@@ -169,6 +169,44 @@ TEST_F(ContactTest, IgnoredLayersPassThroughWithoutEvents) {
   EXPECT_EQ(log->count("collisionEnter:Ground"), 1);
 }
 
+TEST_F(ContactTest, TriggerCarriedByABodyMeetsStaticColliders) {
+  GameObject* wall = phystest::addStaticBox({5, 0, 0}, {1, 4, 4});
+  wall->setName("Wall");
+  auto* wallLog = wall->addComponent<ContactLog>();
+  GameObject* car = phystest::addBox({0, 0, 0});
+  car->setName("Car");
+  auto* rb = car->getComponent<Rigidbody>();
+  rb->setUseGravity(false);
+  GameObject* handle = GameObject::create("Handle");
+  handle->transform().setParent(&car->transform(), false);
+  handle->transform().setLocalPosition({2, 0, 0});
+  auto* zone = handle->addComponent<engine::SphereCollider>();
+  zone->setIsTrigger(true);
+  auto* carLog = car->addComponent<ContactLog>();
+  rb->setVelocity({2, 0, 0});
+  phystest::simulate(engine, 0.5f);
+  EXPECT_EQ(carLog->count("triggerEnter:Wall"), 0);
+  phystest::simulate(engine, 0.7f);  // the handle's sphere reaches the wall first
+  EXPECT_EQ(carLog->count("triggerEnter:Wall"), 1);
+  EXPECT_EQ(wallLog->count("triggerEnter:Handle"), 1);
+  EXPECT_EQ(carLog->count("collisionEnter:Wall"), 0);
+  // The trigger never stops the body; the body's own box does.
+  phystest::simulate(engine, 1.5f);
+  EXPECT_EQ(carLog->count("collisionEnter:Wall"), 1);
+  EXPECT_NEAR(car->transform().position().x, 4.0f, 0.02f);
+  EXPECT_NEAR(rb->velocity().x, 0.0f, 0.01f);  // stopped, not bounced back
+}
+
+TEST_F(ContactTest, BodiesThatDetectNoCollisionsPassThrough) {
+  phystest::addGround();
+  GameObject* box = phystest::addBox({0, 2, 0});
+  auto* log = box->addComponent<ContactLog>();
+  box->getComponent<Rigidbody>()->setDetectCollisions(false);
+  phystest::simulate(engine, 1.0f);
+  EXPECT_LT(box->transform().position().y, -1.0f);
+  EXPECT_TRUE(log->events.empty());
+}
+
 TEST_F(ContactTest, StaticTriggersIgnoreStaticColliders) {
   GameObject* t = phystest::addStaticBox({0, 0, 0}, {2, 2, 2});
   t->getComponent<engine::BoxCollider>()->setIsTrigger(true);
