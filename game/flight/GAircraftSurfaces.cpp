@@ -21,8 +21,12 @@ namespace {
 using B = TSurfaceBehaviourType;
 constexpr float kDeg = engine::math::kDeg2Rad;
 
+// |a|^e, with the usual exponents done without the library call.
 float powAbs(float a, float e) {
-  return std::pow(std::fabs(a), e);
+  const float x = std::fabs(a);
+  if (e == 2) return x * x;
+  if (e == 1) return x;
+  return std::pow(x, e);
 }
 
 std::string vec(const engine::Vector3& v) {
