@@ -147,6 +147,25 @@ TEST_F(RigidbodyTest, InertiaWriteScalesTheSpinFromATorque) {
   EXPECT_NEAR(spins[1], 0.2f, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, InertiaRotationTurnsThePrincipalAxes) {
+  GameObject* box = phystest::addBox({0, 0, 0});
+  auto* rb = box->getComponent<Rigidbody>();
+  rb->setUseGravity(false);
+  rb->setInertiaTensor({1, 100, 100});
+  // The easy axis, local X, now lies along the object's Y.
+  rb->setInertiaTensorRotation(engine::math::angleAxis(90, {0, 0, 1}));
+  engine.step(phystest::kStep);
+  // Re-framing the inertia must not move or turn the object.
+  EXPECT_NEAR(engine::math::angle(box->transform().rotation(), engine::math::kIdentity), 0.0f,
+              1e-3f);
+  EXPECT_NEAR(glm::length(box->transform().position()), 0.0f, 1e-5f);
+  rb->addTorque({0, 1, 0}, ForceMode::Impulse);
+  EXPECT_NEAR(rb->angularVelocity().y, 1.0f, 1e-3f);
+  rb->setAngularVelocity({0, 0, 0});
+  rb->addTorque({1, 0, 0}, ForceMode::Impulse);
+  EXPECT_NEAR(rb->angularVelocity().x, 0.01f, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, ComputedInertiaMatchesASolidBox) {
   GameObject* box = phystest::addBox({0, 0, 0}, {1, 2, 3}, 12.0f);
   auto* rb = box->getComponent<Rigidbody>();
@@ -215,6 +234,17 @@ TEST_F(RigidbodyTest, KinematicBodiesIgnoreGravityAndPushDynamicOnes) {
   }
   EXPECT_NEAR(pusher->transform().position().x, 2.0f, 1e-3f);
   EXPECT_GT(box->transform().position().x, 2.5f);
+}
+
+TEST_F(RigidbodyTest, KinematicMoveRotationTurnsOverOneStep) {
+  GameObject* door = phystest::addBox({0, 0, 0});
+  auto* rb = door->getComponent<Rigidbody>();
+  rb->setIsKinematic(true);
+  rb->moveRotation(engine::math::euler(0, 30, 0));
+  EXPECT_NEAR(door->transform().eulerAngles().y, 0.0f, 1e-3f);  // not before the step
+  engine.step(phystest::kStep);
+  EXPECT_NEAR(door->transform().eulerAngles().y, 30.0f, 1e-2f);
+  EXPECT_TRUE(rb->isKinematic());
 }
 
 TEST_F(RigidbodyTest, ConstraintsFreezeAxes) {
