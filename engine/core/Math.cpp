@@ -7,6 +7,22 @@ namespace engine::math {
 
 int roundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * dt;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float change = current - target;
+  const float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * decay;
+  float out = target + (change + temp) * decay;
+  if ((target - current > 0) == (out > target)) {  // never past the target
+    out = target;
+    velocity = 0;
+  }
+  return out;
+}
+
 Vector3 normalized(const Vector3& v) {
   float m = glm::length(v);
   return m > kEpsilon ? v / m : Vector3{0};

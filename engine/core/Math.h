@@ -79,6 +79,9 @@ inline bool approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-37f * 8.0f);
 }
 int roundToInt(float v);  // halves go to the even neighbour, as banker's rounding does
+// A critically damped spring that moves `current` toward `target`, arriving in about
+// `smoothTime` seconds without overshooting; `velocity` carries the spring's state between calls.
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
 
 // Vectors.
 inline float magnitude(const Vector3& v) { return glm::length(v); }

@@ -1,0 +1,3 @@
+#include "game/frontend/UILoadingScreen.h"
+
+SKYWAY_REGISTER(UILoadingScreen);

@@ -1,0 +1,6 @@
+#pragma once
+// An empty placeholder the loading scenes carry.
+
+#include "engine/core/Component.h"
+
+class UILoadingScreen : public engine::Component {};

@@ -1,0 +1,3 @@
+#include "game/state/GamePlayManager.h"
+
+SKYWAY_REGISTER(GamePlayManager);
