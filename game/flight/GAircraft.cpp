@@ -3,12 +3,12 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flight/FlightSound.h"
 
 namespace game {
 
@@ -62,11 +62,11 @@ bool GAircraft::checkPausedStatus() {
 
 void GAircraft::fixedUpdate() {
   if (checkPausedStatus()) {
-    if (FlightSound* s = inputThrottleNitroSoundSource.get()) s->volume = 0;
+    if (engine::AudioSource* s = inputThrottleNitroSoundSource.get()) s->setVolume(0);
     return;
   }
-  if (FlightSound* s = inputThrottleNitroSoundSource.get())
-    s->volume = kThrottle_ntr_multiplier - 1;
+  if (engine::AudioSource* s = inputThrottleNitroSoundSource.get())
+    s->setVolume(kThrottle_ntr_multiplier - 1);
   if (simulationFirstFrames <= 0) {
     simulationFirstFrames_complete = true;
   } else {

@@ -22,12 +22,11 @@
 #include "game/flight/GTrail.h"
 
 namespace engine {
+class AudioSource;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace game {
-
-class FlightSound;
 
 namespace gaircraft {
 enum class TAxisSource : int32_t {
@@ -204,7 +203,7 @@ class GAircraft : public engine::Component {
   engine::Vector3 calcZScale_zp{0, 0, 0.5f}, calcZScale_zn{0, 0, -0.5f};
   std::string tmp_lineStrip_material;
   std::string inputThrottleNitroSoundObjectName = "sound_nitro";
-  engine::Ref<FlightSound> inputThrottleNitroSoundSource;
+  engine::Ref<engine::AudioSource> inputThrottleNitroSoundSource;
 
   // ---- Surfaces.
   float height = 0;

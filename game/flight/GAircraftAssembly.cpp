@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/flight/FlightSound.h"
 #include "game/flight/GAircraft.h"
 #include "game/flight/GCenter.h"
 #include "game/flight/GDrive.h"
@@ -96,7 +96,8 @@ void GAircraft::assemble() {
   }
   if (!singleton) singleton = this;
   if (engine::GameObject* snd = findSoundObject())
-    if (FlightSound* s = snd->getComponent<FlightSound>()) inputThrottleNitroSoundSource = s;
+    if (engine::AudioSource* s = snd->getComponent<engine::AudioSource>())
+      inputThrottleNitroSoundSource = s;
   tmp_lineStrip_material = "Particles/Additive";
   center = rb->centerOfMass();
   speed_lastPosition = transform().position();

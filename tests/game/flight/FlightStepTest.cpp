@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -188,6 +189,19 @@ TEST_F(FlightStep, PlacementStepSeesNoVelocityHistory) {
   engine.step(0.02f);
   EXPECT_NEAR(a->bodyVelocity.z, 40, 0.5f);
   EXPECT_GT(a->labeled_surfaces[0]->lift.y, 0);
+}
+
+TEST_F(FlightStep, NitroSoundFollowsTheMultiplierAndFallsSilentWhenPaused) {
+  auto* sound = engine::GameObject::create("sound_nitro")->addComponent<engine::AudioSource>();
+  engine.step(0.02f);
+  ASSERT_EQ(a->inputThrottleNitroSoundSource.get(), sound);
+  a->kThrottle_ntr_multiplier = 1.5f;
+  a->kThrottle_ntr_time = 1;  // a shot is running
+  engine.step(0.02f);
+  EXPECT_FLOAT_EQ(sound->volume(), 0.5f);  // read before this step's input update
+  GAircraft::isSimulationPaused = true;
+  engine.step(0.02f);
+  EXPECT_FLOAT_EQ(sound->volume(), 0);
 }
 
 TEST_F(FlightStep, HoldingZSuppressesSurfaceForces) {

@@ -1,7 +1,0 @@
-#include "game/flight/FlightSound.h"
-
-namespace game {
-
-SKYWAY_REGISTER(FlightSound);
-
-}  // namespace game
