@@ -844,6 +844,10 @@ struct PhysicsWorld::Impl {
     if (--delivering == 0) std::erase_if(pairs, [](const auto& x) { return x.second.dead; });
   }
 
+  static btRigidBody* built(const Rigidbody& b) {
+    return b.slot_ && b.slot_->inWorld ? b.slot_->body.get() : nullptr;
+  }
+
   btRigidBody* ready(const Rigidbody& b) {
     if (structureDirty) rebuild();
     return b.slot_ && b.slot_->inWorld ? b.slot_->body.get() : nullptr;
@@ -1277,8 +1281,10 @@ void wake(btRigidBody& r) {
 }
 }  // namespace
 
+// Velocity reads never rebuild: a body not yet in the simulation still has its stored velocity,
+// and a scene tearing down many bodies must not rebuild the world once per body.
 Vector3 PhysicsWorld::bodyVelocity(const Rigidbody& b) const {
-  btRigidBody* r = ready(*impl_, b);
+  btRigidBody* r = Impl::built(b);
   return r ? gl(r->getLinearVelocity()) : b.velocity_;
 }
 
@@ -1290,7 +1296,7 @@ void PhysicsWorld::setBodyVelocity(Rigidbody& b, const Vector3& v) {
 }
 
 Vector3 PhysicsWorld::bodyAngularVelocity(const Rigidbody& b) const {
-  btRigidBody* r = ready(*impl_, b);
+  btRigidBody* r = Impl::built(b);
   return r ? gl(r->getAngularVelocity()) : b.angularVelocity_;
 }
 
