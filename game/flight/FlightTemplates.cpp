@@ -92,8 +92,8 @@ engine::GameObject* FlightTemplates::buildAeroplane(const Vector3& position) {
   node(*prop, "spinner_pivot_fwd_axis1:engine_", {0, 0, 0.1f});
   node(*prop, "bladesSlow_enginelospeed_pivotId:engine_rpmThreshold:300_", {0, 0, 0});
   node(*prop, "bladesDisc_enginehispeed_pivotId:engine_rpmThreshold:300_", {0, 0, 0});
-  engine::GameObject* cycle = node(*root, "cycle_drive_type:sin_pivotId:cycle_", {0, 0.3f, 2.5f});
-  (void)cycle;
+  // An engine cycle that pushes nothing and only swings the oil needle through its sine.
+  node(*root, "cycle_drive_type:sin_pivotId:cycle_", {0, 0.3f, 2.5f});
   node(*root, "oilNeedle_pivot_fwd_axis1:cycle_axis1min:-30_axis1max:30_", {0.3f, 0.9f, 1});
   node(*root, "smoke_trail_width:0.3_surfaceId:wingl_", {0, 0.4f, -6});
   // The wings' lift acts at the centre of mass; the tail only steadies the pitch.

@@ -91,8 +91,6 @@ void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labele
   // 1. Flow at the drive.
   float groundLift = ProcessLiftnDragOfElement_klift;
   engine::Vector3 last = d.lastPosition;
-  const bool heliEffect = kineticsGroundEffect == TGroundEffectType::helicopter;
-  (void)heliEffect;
   flowAt(pos, last, -neg_windspeed, true, groundLift);
   ProcessLiftnDragOfElement_klift = groundLift;
   tmp_x = glm::dot(tmp_v, right);
@@ -280,7 +278,7 @@ void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labele
 
 void GAircraft::processBasicRotor(GDriveDesc& r, engine::GameObject& obj, float u, float cf,
                                   float cs) {
-  (void)u;
+  (void)u;  // the basic rotor's collective is the throttle output itself
   engine::Rigidbody* rb = body();
   if (!rb) return;
   const engine::Transform& node = obj.transform();
