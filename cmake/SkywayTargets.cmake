@@ -1,6 +1,11 @@
 # Helpers that give every Skyway target the same standard, warnings and sanitizers.
 
 set(SKYWAY_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+# g++ 12 reports false overlaps inside libstdc++'s string assignment at -O2 and above (GCC bug
+# 105329); the warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND SKYWAY_WARNINGS -Wno-restrict)
+endif()
 if(SKYWAY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
