@@ -192,45 +192,68 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
   auto liftV = [&](TSurfaceShapeType s, const std::string&, float own, float def) {
     return GSurface::shapeCoefficient(s, ps, 2, own, def);
   };
-  const float cXDragXp =
-      dragOf(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientXDragWhenXPositiveFlow);
-  const float cYDragYp =
-      dragOf(d.shapeYPositive, d.shapeYPositiveParameter, d.coefficientYDragWhenYPositiveFlow);
-  const float cZDragZp =
-      dragOf(d.shapeZPositive, d.shapeZPositiveParameter, d.coefficientZDragWhenZPositiveFlow);
-  const float cXDragXn =
-      dragOf(d.shapeXNegative, d.shapeXNegativeParameter, d.coefficientXDragWhenXNegativeFlow);
-  const float cYDragYn =
-      dragOf(d.shapeYNegative, d.shapeYNegativeParameter, d.coefficientYDragWhenYNegativeFlow);
-  const float cZDragZn =
-      dragOf(d.shapeZNegative, d.shapeZNegativeParameter, d.coefficientZDragWhenZNegativeFlow);
-  const float cXLiftYp =
-      liftH(d.shapeYPositive, d.shapeYPositiveParameter, d.coefficientXLiftWhenYPositiveFlow);
-  const float cXLiftYn =
-      liftH(d.shapeYNegative, d.shapeYNegativeParameter, d.coefficientXLiftWhenYNegativeFlow);
-  const float cXLiftZp =
-      liftH(d.shapeZPositive, d.shapeZPositiveParameter, d.coefficientXLiftWhenZPositiveFlow);
-  const float cXLiftZn =
-      liftH(d.shapeZNegative, d.shapeZNegativeParameter, d.coefficientXLiftWhenZNegativeFlow);
-  const float cYLiftXp =
-      liftV(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientYLiftWhenXPositiveFlow, 0);
-  const float cYLiftXn =
-      liftV(d.shapeXNegative, d.shapeXNegativeParameter, d.coefficientYLiftWhenXNegativeFlow, 0);
-  const float cYLiftZp =
-      liftV(d.shapeZPositive, d.shapeZPositiveParameter, d.coefficientYLiftWhenZPositiveFlow, 0);
-  const float cYLiftZn =
-      liftV(d.shapeZNegative, d.shapeZNegativeParameter, d.coefficientYLiftWhenZNegativeFlow, 0.1f);
-  const float cZLiftXp =
-      liftH(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientZLiftWhenXPositiveFlow);
-  const float cZLiftXn =
-      liftH(d.shapeXNegative, d.shapeXNegativeParameter, d.coefficientZLiftWhenXNegativeFlow);
-  const float cZLiftYp =
-      liftH(d.shapeYPositive, d.shapeYPositiveParameter, d.coefficientZLiftWhenYPositiveFlow);
-  const float cZLiftYn =
-      liftH(d.shapeYNegative, d.shapeYNegativeParameter, d.coefficientZLiftWhenYNegativeFlow);
+  const auto cXDragXp = [&] {
+    return dragOf(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientXDragWhenXPositiveFlow);
+  };
+  const auto cYDragYp = [&] {
+    return dragOf(d.shapeYPositive, d.shapeYPositiveParameter, d.coefficientYDragWhenYPositiveFlow);
+  };
+  const auto cZDragZp = [&] {
+    return dragOf(d.shapeZPositive, d.shapeZPositiveParameter, d.coefficientZDragWhenZPositiveFlow);
+  };
+  const auto cXDragXn = [&] {
+    return dragOf(d.shapeXNegative, d.shapeXNegativeParameter, d.coefficientXDragWhenXNegativeFlow);
+  };
+  const auto cYDragYn = [&] {
+    return dragOf(d.shapeYNegative, d.shapeYNegativeParameter, d.coefficientYDragWhenYNegativeFlow);
+  };
+  const auto cZDragZn = [&] {
+    return dragOf(d.shapeZNegative, d.shapeZNegativeParameter, d.coefficientZDragWhenZNegativeFlow);
+  };
+  const auto cXLiftYp = [&] {
+    return liftH(d.shapeYPositive, d.shapeYPositiveParameter, d.coefficientXLiftWhenYPositiveFlow);
+  };
+  const auto cXLiftYn = [&] {
+    return liftH(d.shapeYNegative, d.shapeYNegativeParameter, d.coefficientXLiftWhenYNegativeFlow);
+  };
+  const auto cXLiftZp = [&] {
+    return liftH(d.shapeZPositive, d.shapeZPositiveParameter, d.coefficientXLiftWhenZPositiveFlow);
+  };
+  const auto cXLiftZn = [&] {
+    return liftH(d.shapeZNegative, d.shapeZNegativeParameter, d.coefficientXLiftWhenZNegativeFlow);
+  };
+  const auto cYLiftXp = [&] {
+    return liftV(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientYLiftWhenXPositiveFlow,
+                 0);
+  };
+  const auto cYLiftXn = [&] {
+    return liftV(d.shapeXNegative, d.shapeXNegativeParameter, d.coefficientYLiftWhenXNegativeFlow,
+                 0);
+  };
+  const auto cYLiftZp = [&] {
+    return liftV(d.shapeZPositive, d.shapeZPositiveParameter, d.coefficientYLiftWhenZPositiveFlow,
+                 0);
+  };
+  const auto cYLiftZn = [&] {
+    return liftV(d.shapeZNegative, d.shapeZNegativeParameter, d.coefficientYLiftWhenZNegativeFlow,
+                 0.1f);
+  };
+  const auto cZLiftXp = [&] {
+    return liftH(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientZLiftWhenXPositiveFlow);
+  };
+  const auto cZLiftXn = [&] {
+    return liftH(d.shapeXNegative, d.shapeXNegativeParameter, d.coefficientZLiftWhenXNegativeFlow);
+  };
+  const auto cZLiftYp = [&] {
+    return liftH(d.shapeYPositive, d.shapeYPositiveParameter, d.coefficientZLiftWhenYPositiveFlow);
+  };
+  const auto cZLiftYn = [&] {
+    return liftH(d.shapeYNegative, d.shapeYNegativeParameter, d.coefficientZLiftWhenYNegativeFlow);
+  };
+  // As behaviourFromTSurfaceBehaviourType(b, globalDefaultBehaviour, default_behaviour).
   auto behaviour = [&](B b) {
-    return GSurface::behaviourFromTSurfaceBehaviourType(b, globalDefaultBehaviour,
-                                                        B::default_behaviour);
+    return b == B::default_behaviour ? B::default_behaviour
+                                     : (b == B::parent_behaviour ? globalDefaultBehaviour : b);
   };
   const B bXp = behaviour(d.behaviourXPositive), bXn = behaviour(d.behaviourXNegative);
   const B bYp = behaviour(d.behaviourYPositive), bYn = behaviour(d.behaviourYNegative);
@@ -343,10 +366,11 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     }
   };
   char flags[20] = "000000-000000000000";
-  auto dragTerm = [&](int bit, bool on, float a, bool positive, const engine::Vector3& n, float c,
+  // Coefficients are resolved only for the terms that act.
+  auto dragTerm = [&](int bit, bool on, float a, bool positive, const engine::Vector3& n, auto c,
                       float area, float k, bool an, bool st) {
     if (!on || (positive ? !(a > 0) : !(a < 0))) return;
-    drag += n * (-a * powAbs(a, e - 1)) * c * area * kdrag * k;
+    drag += n * (-a * powAbs(a, e - 1)) * c() * area * kdrag * k;
     stats(area, an, st, k);
     flags[bit] = '1';
   };
@@ -357,10 +381,10 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
   dragTerm(4, eZp, tmp_z, true, fwd, cZDragZp, aZ, kz, anZ, stZ);
   dragTerm(5, eZn, tmp_z, false, fwd, cZDragZn, aZ, kz, anZ, stZ);
   const float kl = klift * ProcessLiftnDragOfElement_klift;
-  auto liftTerm = [&](int bit, bool on, float a, bool positive, float c, float area, float k,
+  auto liftTerm = [&](int bit, bool on, float a, bool positive, auto c, float area, float k,
                       bool an, bool st) {
     if (!on || (positive ? !(a > 0) : !(a < 0))) return;
-    lift += up * powAbs(a, e) * area * c * kl * k;
+    lift += up * powAbs(a, e) * area * c() * kl * k;
     stats(area, an, st, k);
     flags[bit] = '1';
   };
