@@ -1,0 +1,3 @@
+#include "game/vehicles/CommonOnScreenControl.h"
+
+SKYWAY_REGISTER(CommonOnScreenControl);

@@ -1,0 +1,15 @@
+#pragma once
+// The object layers the game names on top of the engine's fixed ones. The app names them once
+// at start-up, before any scene loads; components look layers up by name.
+
+namespace game {
+
+class GameLayers {
+ public:
+  // Ground and roofs the helicopter can rest on; also drawn by the minimap camera.
+  static constexpr int kMiniMap = 8;
+
+  static void nameLayers();
+};
+
+}  // namespace game
