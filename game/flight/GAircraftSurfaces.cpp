@@ -79,9 +79,10 @@ void GAircraft::ProcessLiftnDrag() {
     const auto& dr = *labeled_surfacedrives[static_cast<size_t>(i)];
     engine::GameObject* dg = dr.sceneObject.get();
     if (!dr.bladeWashEnabled || !dg) continue;
-    const engine::Transform& dt = dg->transform();
-    const engine::Quaternion dq = dt.rotation();
-    washSources_.push_back({dt.position(), dq * engine::math::kRight, dq * engine::math::kUp,
+    engine::Vector3 dp;
+    engine::Quaternion dq;
+    placementOf(*dg, dp, dq);
+    washSources_.push_back({dp, dq * engine::math::kRight, dq * engine::math::kUp,
                             dq * engine::math::kForward, dr.bladeWashSpeed});
   }
 
@@ -447,10 +448,8 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurface
   if (!obj || !rb) return;
   const engine::Vector3 f = (d.drag + d.lift) * globalSimulationScale;
   if (!std::isfinite(f.x + f.y + f.z)) return;
-  engine::Vector3 pos;
-  engine::Quaternion rot;
-  placementOf(*obj, pos, rot);
-  rb->addForceAtPosition(f, pos);
+  // The first pass left the element's position of this step in lastPosition.
+  rb->addForceAtPosition(f, d.lastPosition);
 }
 
 }  // namespace game
