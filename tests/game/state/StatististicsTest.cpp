@@ -110,6 +110,17 @@ TEST_F(StatsScreen, DestroyedScreenLeavesNoSubscription) {
   EXPECT_EQ(name->text, "-");
 }
 
+TEST_F(StatsScreen, RefreshFromAButtonCancelsTheStartRefresh) {
+  Statististics* s = makeScreen();
+  engine.run(5, kFrame);
+  s->callMethod("UpdateAllData");
+  EXPECT_EQ(cash->text, "$ 600");
+  EXPECT_FALSE(s->isInvoking("UpdateAllData"));
+  cash->setText("drawn over");  // a second refresh would write it again
+  engine.run(10, kFrame);
+  EXPECT_EQ(cash->text, "drawn over");
+}
+
 TEST_F(StatsScreen, TogglesInvertTheirFlags) {
   Statististics* s = makeScreen();
   EXPECT_FALSE(s->isStatMenu);
