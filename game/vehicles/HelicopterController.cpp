@@ -71,8 +71,7 @@ void HelicopterController::setEngineForce(float v) {
 }
 
 void HelicopterController::start() {
-  if (engine::Engine* e = engine::Engine::current())
-    JoystickController = e->findObjectOfType<HeliInputJoystick>();
+  JoystickController = gameObject().engine().findObjectOfType<HeliInputJoystick>();
 }
 
 void HelicopterController::joystickInput(float dt) {
@@ -110,7 +109,7 @@ void HelicopterController::update() {
   if (controlMode == ControlMode::joystick && !IsOnGround) joystickInput(dt);
 
   // The buttons step the force once per frame while held, as the kit's buttons always have.
-  const driving::ControlFlags& buttons = driving::ControlFlags::current();
+  const auto& buttons = gameObject().engine().service<driving::ControlFlags>();
   if (buttons.heliUp) {
     setEngineForce(EngineForce() + 1);
     if (EngineForce() > kMaxEngineForce) setEngineForce(kMaxEngineForce);

@@ -150,4 +150,16 @@ TEST_F(Stick, AnExistingAxisIsSharedNotReplaced) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(Stick, WorksInScreenPixelsOnAScaledCanvas) {
+  // Twice the reference resolution: one canvas unit is two pixels.
+  engine.service<engine::InputSystem>().setScreenSize(2560, 1440);
+  HeliInputJoystick* j = make(Axes::Both, 100, {200, 150});
+  EXPECT_EQ(j->m_StartPos, (engine::Vector3{400, 300, 0}));
+  drag(*j, {430.5f, 260});
+  EXPECT_NEAR(rt->anchoredPosition.x, 215, 1e-3f);
+  EXPECT_NEAR(rt->anchoredPosition.y, 130, 1e-3f);
+  EXPECT_NEAR(VirtualInput::registry().axisValue("Move Horizontal"), 0.3f, 1e-6f);
+  EXPECT_NEAR(VirtualInput::registry().axisValue("Move Vertical"), -0.4f, 1e-6f);
+}
+
 }  // namespace

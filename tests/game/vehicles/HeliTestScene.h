@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "engine/io/TemplateLibrary.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"

@@ -227,4 +227,19 @@ TEST_F(FloatingStick, PublishesUnderTheAxisNamesItIsGiven) {
   EXPECT_NEAR(reg.axisValue("Heli Y"), 0.8f, 1e-5f);
 }
 
+TEST_F(FloatingStick, MeasuresInCanvasUnitsOnAScaledCanvas) {
+  engine.service<engine::InputSystem>().setScreenSize(2560, 1440);
+  HelicopterJoystick* j = make({});
+  auto press = at({600, 500});  // canvas (300, 250)
+  j->onPointerDown(press);
+  EXPECT_NEAR(base->anchoredPosition.x, 300, 1e-3f);
+  EXPECT_NEAR(base->anchoredPosition.y, 250, 1e-3f);
+  auto move = at({660, 580});  // canvas (330, 290): 50 units away, on the rim
+  j->onDrag(move);
+  EXPECT_NEAR(stick->anchoredPosition.x, 330, 1e-3f);
+  EXPECT_NEAR(stick->anchoredPosition.y, 290, 1e-3f);
+  EXPECT_NEAR(axis("Horizontal"), 0.6f, 1e-5f);
+  EXPECT_NEAR(axis("Vertical"), 0.8f, 1e-5f);
+}
+
 }  // namespace
