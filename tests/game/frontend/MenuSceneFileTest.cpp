@@ -72,9 +72,14 @@ TEST_F(MenuSceneFile, ScreensWorkAsTheSceneWiresThem) {
   EXPECT_EQ(GameObject::find("TimeLabel")->getComponent<engine::Text>()->text, "00h 00m 00s");
   EXPECT_TRUE(GameObject::find("SoundToggle")->getComponent<engine::Toggle>()->isOn());
 
-  GameObject::find("Continue")->getComponent<engine::Button>()->press();
-  EXPECT_FALSE(GameObject::find("Continue")->activeSelf());
-  EXPECT_TRUE(GameObject::find("Panel")->activeSelf());
+  GameObject* button = GameObject::find("Continue");
+  GameObject* panel = engine.findObjectOfType<LoadingBar>()->ProgressBarPanel.get();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(button, nullptr);
+  button->getComponent<engine::Button>()->press();
+  EXPECT_FALSE(button->activeSelf());
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(panel->name(), "Panel");
   for (int i = 0; i < 30 && engine.activeScene().name() != "Gameplay"; ++i) engine.step(kFrame);
   EXPECT_EQ(engine.activeScene().name(), "Gameplay");
   EXPECT_NE(GameObject::find("City"), nullptr);
