@@ -24,8 +24,9 @@ struct Fleet {
     game::FlightInput::setSource(&keys);
     FlightTemplates::buildRunway();
     for (int i = 0; i < count; ++i) {
+      // A 10 x 10 grid at one altitude: side by side, none above another.
       engine::GameObject* plane = FlightTemplates::buildAeroplane(
-          {static_cast<float>(i % 10) * 30.0f, 300.0f + static_cast<float>(i / 10) * 20.0f, 0});
+          {static_cast<float>(i % 10) * 30.0f, 300.0f, static_cast<float>(i / 10) * 40.0f});
       GAircraft* a = plane->getComponent<GAircraft>();
       a->globalDebugNodes = false;
       a->globalDebugMore = false;
