@@ -3,12 +3,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flight/FlightTemplates.h"
 #include "game/flight/GAircraft.h"
 #include "game/flight/GCenter.h"
 #include "game/flight/GSurface.h"
+#include "game/flight/GSurfaceCenter.h"
+#include "game/flight/GSurfaceDrive.h"
+#include "game/flight/GSurfaceManager.h"
+#include "game/flight/GSurfacePivot.h"
+#include "game/flight/GSurfaceTrail.h"
+#include "game/flight/GSurfaceWindZone.h"
 #include "game/flight/GTrail.h"
 
 namespace game {
@@ -183,6 +190,39 @@ TEST(FlightLookup, FindGAircraftWalksUpAtMostMaxdeep) {
   EXPECT_EQ(GAircraft::findGAircraft(c2, 1), nullptr);
   EXPECT_EQ(GAircraft::findGAircraft(root, 0), a);
   EXPECT_EQ(GAircraft::findGAircraft(nullptr, 5), nullptr);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(FlightVariants, RecognisedWhereverTheirBaseIs) {
+  engine::Engine engine;
+  GAircraft::resetGlobals();
+  engine::GameObject* root = engine::GameObject::create("manager");
+  root->addComponent<engine::Rigidbody>()->setUseGravity(false);
+  root->addComponent<engine::BoxCollider>();
+  GSurfaceManager* m = root->addComponent<GSurfaceManager>();
+  m->globalDebugNodes = false;
+  FlightTemplates::node(*root, "p", Vector3{0})->addComponent<GSurfacePivot>();
+  FlightTemplates::node(*root, "d", Vector3{0})->addComponent<GSurfaceDrive>();
+  FlightTemplates::node(*root, "t", Vector3{0})->addComponent<GSurfaceTrail>();
+  FlightTemplates::node(*root, "c", {0, 0, 2})->addComponent<GSurfaceCenter>();
+  engine.step(0.02f);
+  EXPECT_EQ(GAircraft::singleton.get(), m);
+  EXPECT_EQ(m->surfacepivots_count, 1);
+  EXPECT_EQ(m->surfacedrives_count, 1);
+  EXPECT_EQ(m->surfacetrails_count, 1);
+  EXPECT_NEAR(m->center.z, 2, 1e-5);
+  EXPECT_EQ(GAircraft::findGAircraft(&root->child(0), 1), m);
+  const engine::TypeInfo* zone = engine::TypeRegistry::instance().find("GSurfaceWindZone");
+  ASSERT_NE(zone, nullptr);
+  ASSERT_NE(zone->base, nullptr);
+  EXPECT_EQ(zone->base->name, "GWindBasic");
+  GSurfaceWindZone wind;
+  EXPECT_FLOAT_EQ(wind.calcWindForce(), 2);
 }
 
 }  // namespace
