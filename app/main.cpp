@@ -9,7 +9,6 @@
 #include "app/SceneList.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonSceneBuilder.h"
 #include "engine/prefs/DataDirectory.h"
@@ -18,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
+#include "game/vehicles/GameLayers.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   const std::string dataDir = engine::dataDirectory(options.dataDir);
   engine::Prefs::install(engine::SqlitePrefStore::open(dataDir));
   engine::AssetLibrary::instance().setRoot(options.content);
-  engine::Layers::setName(8, "MiniMap");
+  game::GameLayers::nameLayers();
 
   engine::EngineOptions engineOptions;
   engineOptions.seed = options.seed;
