@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{0, 300, 0.6f, 1},     // slow, past half a page
                       SwipeCase{0, 250, 0.5f, 0},     // halfway: the lower page wins the tie
                       SwipeCase{1, 250, 0.5f, 1},     // halfway on from the middle page
-                      SwipeCase{0, 1200, 1.0f, 2}));  // slow and far  // slow and far
+                      SwipeCase{0, 1200, 1.0f, 2}));  // slow and far
 
 TEST_F(Pager, SnappingEndsWithinHalfAUnitAndThenSitsExactly) {
   auto* p = threePages();
