@@ -3,7 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Toggle.h"
-#include "game/frontend/UIBaseScreen.h"
+#include "game/state/UIBaseScreen.h"
 
 class Settings : public UIBaseScreen {
  public:

@@ -6,7 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
-#include "game/frontend/UIBaseScreen.h"
+#include "game/state/UIBaseScreen.h"
 
 class Statististics : public UIBaseScreen {
  public:

@@ -10,7 +10,7 @@
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ads/AdsManager.h"
-#include "game/frontend/UIBaseScreen.h"
+#include "game/state/UIBaseScreen.h"
 #include "game/state/EventHandlers.h"
 
 using engine::GameObject;

@@ -1,4 +1,4 @@
-#include "game/frontend/UIBaseScreen.h"
+#include "game/state/UIBaseScreen.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
