@@ -10,6 +10,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/io/JsonSceneBuilder.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/Prefs.h"
@@ -17,6 +18,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GuiDrawList.h"
 #include "game/vehicles/GameLayers.h"
 
 namespace {
@@ -105,6 +108,11 @@ int main(int argc, char** argv) {
   engineOptions.seed = options.seed;
   engineOptions.threadedSceneLoads = windowed && options.screenshot.empty();
   engine::Engine engine(engineOptions);
+  // The services every scene expects, in frame order: input first, then pointer routing over
+  // the canvases, then the immediate-mode list the screens draw into.
+  engine.service<engine::InputSystem>();
+  engine.service<engine::EventSystem>();
+  engine.service<engine::GuiDrawList>();
   engine.sceneManager().setBuildList(app::buildList());
   engine.sceneManager().setBuilder(std::make_shared<engine::JsonSceneBuilder>(options.content));
 
