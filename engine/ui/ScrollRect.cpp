@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -17,23 +18,6 @@ void ScrollRect::describe(Fields& f) {
 }
 
 namespace {
-
-// A critically damped spring toward `target` reaching it in about `smoothTime`.
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * decay;
-  float out = target + (change + temp) * decay;
-  if ((target - current > 0) == (out > target)) {  // do not overshoot
-    out = target;
-    velocity = dt > 0 ? (out - target) / dt : 0;
-  }
-  return out;
-}
 
 // How far a drag past the edge moves the content: less and less the further it is pulled.
 float rubberDelta(float overStretching, float viewSize) {
@@ -138,7 +122,7 @@ void ScrollRect::lateUpdate() {
       if (movementType == MovementType::Elastic && offset[axis] != 0) {
         float speed = velocity_[axis];
         position[axis] =
-            smoothDamp(position[axis], position[axis] + offset[axis], speed, elasticity, dt);
+            math::smoothDamp(position[axis], position[axis] + offset[axis], speed, elasticity, dt);
         if (std::fabs(speed) < 1) speed = 0;
         velocity_[axis] = speed;
       } else if (inertia) {
