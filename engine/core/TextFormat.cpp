@@ -151,10 +151,10 @@ std::string applyFixed(Digits x, int decimals) {
   return out;
 }
 
-int specDigits(std::string_view spec, int fallback) {
-  if (spec.size() <= 1) return fallback;
+int formatDigits(std::string_view formatCode, int fallback) {
+  if (formatCode.size() <= 1) return fallback;
   int n = 0;
-  for (char c : spec.substr(1)) {
+  for (char c : formatCode.substr(1)) {
     if (c < '0' || c > '9') return -1;
     n = n * 10 + (c - '0');
   }
@@ -198,22 +198,22 @@ std::string TextFormat::pattern(float value, std::string_view text) {
   return applyPattern(toDigits(value, 7), text);
 }
 
-std::string TextFormat::format(double value, std::string_view spec) {
-  if (spec.empty()) return shortest(value);
-  const char kind = spec[0];
+std::string TextFormat::format(double value, std::string_view formatCode) {
+  if (formatCode.empty()) return shortest(value);
+  const char kind = formatCode[0];
   if (kind == 'D' || kind == 'd') {
-    const int n = specDigits(spec, 1);
+    const int n = formatDigits(formatCode, 1);
     if (n >= 0) return integer(static_cast<int64_t>(value), n);
   } else if (kind == 'F' || kind == 'f') {
-    const int n = specDigits(spec, 2);
+    const int n = formatDigits(formatCode, 2);
     if (n >= 0) return fixed(value, n);
   } else if (kind == 'N' || kind == 'n') {
-    const int n = specDigits(spec, 2);
+    const int n = formatDigits(formatCode, 2);
     if (n >= 0)
       return pattern(value, n > 0 ? "#,##0." + std::string(static_cast<size_t>(n), '0')
                                   : std::string("#,##0"));
   }
-  return pattern(value, spec);
+  return pattern(value, formatCode);
 }
 
 std::string TextFormat::composite(std::string_view p, const double* args, size_t count) {
@@ -240,9 +240,9 @@ std::string TextFormat::composite(std::string_view p, const double* args, size_t
       break;
     }
     std::string_view inside = p.substr(i + 1, close - i - 1);
-    std::string_view spec;
+    std::string_view formatCode;
     if (size_t colon = inside.find(':'); colon != std::string_view::npos) {
-      spec = inside.substr(colon + 1);
+      formatCode = inside.substr(colon + 1);
       inside = inside.substr(0, colon);
     }
     size_t index = 0;
@@ -254,7 +254,7 @@ std::string TextFormat::composite(std::string_view p, const double* args, size_t
         index = index * 10 + static_cast<size_t>(d - '0');
     }
     if (valid && index < count)
-      out += format(args[index], spec);
+      out += format(args[index], formatCode);
     else
       out.append(p.substr(i, close - i + 1));
     i = close;

@@ -30,7 +30,7 @@ class TextFormat {
   // One format specifier as written after the colon of a composite placeholder: "D2", "F1",
   // "N0" (grouped, like "#,##0"), or a custom pattern. An empty specifier gives the plain
   // shortest text of the value.
-  static std::string format(double value, std::string_view spec);
+  static std::string format(double value, std::string_view formatCode);
 
   // Fills "{0:D2}h {1:D2}m {2:D2}s"-style placeholders with the hours, minutes and seconds
   // components of a duration ({3} is the days component). The duration is taken to the nearest
@@ -41,7 +41,7 @@ class TextFormat {
   static std::string formatDuration(double seconds,
                                     std::string_view pattern = "{0:D2}h {1:D2}m {2:D2}s");
 
-  // Composite formatting over numbers: "{i}" or "{i:spec}", "{{" and "}}" for braces. A
+  // Composite formatting over numbers: "{i}" or "{i:formatCode}", "{{" and "}}" for braces. A
   // placeholder whose index is out of range is left as written.
   static std::string composite(std::string_view pattern, const double* args, size_t count);
 };
