@@ -262,37 +262,28 @@ float InputSystem::getAxisRaw(std::string_view name) const {
   return v ? larger(best, v->getValue()) : best;
 }
 
-bool InputSystem::getButton(std::string_view name) const {
+bool InputSystem::buttonIn(std::string_view name, bool (VirtualButton::*virtualPhase)() const,
+                           bool (InputSystem::*axisPhase)(const AxisState&) const) const {
   const VirtualButton* v = virtual_.button(name);
   auto it = axes_.find(name);
   if (it == axes_.end() && !v) warnUnknown(name);
-  if (v && v->getButton()) return true;
+  if (v && (v->*virtualPhase)()) return true;
   if (it != axes_.end())
     for (const AxisState& a : it->second)
-      if (heldOf(a)) return true;
+      if ((this->*axisPhase)(a)) return true;
   return false;
+}
+
+bool InputSystem::getButton(std::string_view name) const {
+  return buttonIn(name, &VirtualButton::getButton, &InputSystem::heldOf);
 }
 
 bool InputSystem::getButtonDown(std::string_view name) const {
-  const VirtualButton* v = virtual_.button(name);
-  auto it = axes_.find(name);
-  if (it == axes_.end() && !v) warnUnknown(name);
-  if (v && v->getButtonDown()) return true;
-  if (it != axes_.end())
-    for (const AxisState& a : it->second)
-      if (downOf(a)) return true;
-  return false;
+  return buttonIn(name, &VirtualButton::getButtonDown, &InputSystem::downOf);
 }
 
 bool InputSystem::getButtonUp(std::string_view name) const {
-  const VirtualButton* v = virtual_.button(name);
-  auto it = axes_.find(name);
-  if (it == axes_.end() && !v) warnUnknown(name);
-  if (v && v->getButtonUp()) return true;
-  if (it != axes_.end())
-    for (const AxisState& a : it->second)
-      if (upOf(a)) return true;
-  return false;
+  return buttonIn(name, &VirtualButton::getButtonUp, &InputSystem::upOf);
 }
 
 }  // namespace engine

@@ -113,6 +113,9 @@ class InputSystem : public Service {
   bool downOf(const AxisState& a) const;
   bool upOf(const AxisState& a) const;
   void warnUnknown(std::string_view name) const;
+  // A named button in one phase: its virtual button or any of its key axes.
+  bool buttonIn(std::string_view name, bool (VirtualButton::*virtualPhase)() const,
+                bool (InputSystem::*axisPhase)(const AxisState&) const) const;
   void addDefaults();
 
   std::bitset<kKeyCount> held_, pendingDown_, pendingUp_;
