@@ -92,6 +92,14 @@ class Engine {
     return it == serviceIndex_.end() ? nullptr : static_cast<S*>(it->second);
   }
 
+  // The engine's copy of an EngineLocal value, keyed by the EngineLocal's address.
+  template <class T>
+  T& local(const void* key) {
+    auto it = locals_.find(key);
+    if (it == locals_.end()) it = locals_.emplace(key, std::make_unique<LocalSlot<T>>()).first;
+    return static_cast<LocalSlot<T>&>(*it->second).value;
+  }
+
   // While a batch is open, creation and activation callbacks wait; closing it runs them in
   // order. Scene loading and instantiate use it so fields are set before objects wake.
   class LifecycleBatch {
@@ -137,6 +145,17 @@ class Engine {
     }
   };
 
+  struct LocalSlotBase {
+    virtual ~LocalSlotBase() = default;
+  };
+  template <class T>
+  struct LocalSlot final : LocalSlotBase {
+    T value{};
+  };
+
+  // Declared first, so destroyed last: instance references outlive every object and service
+  // that may read them while being torn down.
+  std::unordered_map<const void*, std::unique_ptr<LocalSlotBase>> locals_;
   Engine* previous_;
   EngineOptions options_;
   Clock clock_;

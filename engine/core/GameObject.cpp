@@ -35,6 +35,15 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   engine().componentAdded(c);
 }
 
+void GameObject::attachInitialised(std::unique_ptr<Component> component,
+                                   const std::function<void()>& init) {
+  // The batch holds back awake and onEnable until init has run; an outer batch (a scene load)
+  // holds them longer, which keeps the same order.
+  Engine::LifecycleBatch batch(engine());
+  attach(std::move(component));
+  init();
+}
+
 Component* GameObject::addComponent(std::string_view typeName) {
   const TypeInfo* type = TypeRegistry::instance().find(typeName);
   if (!type || !type->add) return nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // A named object in a scene: tag, layer, activation, a transform and its components.
 
+#include <concepts>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +44,17 @@ class GameObject final : public Object {
     auto owned = std::make_unique<T>();
     T* raw = owned.get();
     attach(std::move(owned));
+    return raw;
+  }
+  // Adds a T and lets `init` set its fields before its creation and enable callbacks run, the
+  // way a scene file's values are in place before an object wakes. `init` may already reach
+  // gameObject() and transform().
+  template <class T, class Init>
+    requires std::invocable<Init&, T&>
+  T* addComponent(Init&& init) {
+    auto owned = std::make_unique<T>();
+    T* raw = owned.get();
+    attachInitialised(std::move(owned), [&] { init(*raw); });
     return raw;
   }
   // Adds a component of a registered type; null when the type cannot be created.
@@ -114,6 +127,7 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject(Scene& scene, std::string name);
   void attach(std::unique_ptr<Component> component);
+  void attachInitialised(std::unique_ptr<Component> component, const std::function<void()>& init);
 
   std::string name_;
   std::string tag_ = "Untagged";
