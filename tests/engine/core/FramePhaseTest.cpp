@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
@@ -219,6 +220,20 @@ TEST(Quit, RunEndsAfterTheFrameThatAskedAndKeepsTheExitCode) {
   EXPECT_TRUE(e.quitRequested());
   EXPECT_EQ(e.exitCode(), 4);
   EXPECT_EQ(e.run(10, 0.02f), 0);
+}
+
+TEST(Quit, ApplicationQuitAsksTheRunningEngine) {
+  Engine outer;
+  {
+    Engine inner;
+    EXPECT_FALSE(engine::Application::isQuitting());
+    engine::Application::quit();
+    EXPECT_TRUE(inner.quitRequested());
+    EXPECT_TRUE(engine::Application::isQuitting());
+    EXPECT_EQ(inner.run(5, 0.02f), 0);
+  }
+  EXPECT_FALSE(outer.quitRequested());
+  EXPECT_FALSE(engine::Application::isQuitting());
 }
 
 }  // namespace
