@@ -15,6 +15,9 @@ namespace engine {
 // ---- PhysicsWorld.
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : Service(engine) {
+  runIn(FramePhase::Physics, 0, "PhysicsWorld",
+        [this] { fixedStep(this->engine().clock().fixedDeltaTime); });
+  runIn(FramePhase::Contacts, 0, "PhysicsWorld contacts", [this] { deliverContacts(); });
   std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), 0xFFFFFFFFu);
   impl_ = std::make_unique<Impl>(*this);
   impl_->world.setGravity(bt(gravity_));
@@ -104,8 +107,9 @@ void PhysicsWorld::fixedStep(float h) {
   m.world.stepSimulation(h, 0);
   ++steps_;
   m.writeBack();
-  m.contacts();
 }
+
+void PhysicsWorld::deliverContacts() { impl_->contacts(); }
 
 size_t PhysicsWorld::bodyCount() const {
   return impl_->bodies.size();
