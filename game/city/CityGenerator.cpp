@@ -139,7 +139,7 @@ void CityGenerator::generate() {
   }
 
   GameObject& roads = *b.group(root, "Roads");
-  for (const CityBox& r : city.roads) b.solid(roads, "Road", r, kMiniMapLayer, false);
+  for (const CityBox& r : city.roads) b.solid(roads, "Road", r, kMiniMapLayer, true);
   GameObject& markings = *b.group(root, "RoadMarkings");
   for (const CityBox& m : city.markings) b.solid(markings, "Marking", m, 0, false);
 

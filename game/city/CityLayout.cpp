@@ -25,6 +25,10 @@ constexpr std::array<Color, 10> kFacades = {{
     {0.74f, 0.58f, 0.46f, 1},  // terracotta
     {0.66f, 0.70f, 0.74f, 1},  // steel
 }};
+// Surfaces stacked on the ground keep a few centimetres apart, or they flicker in the distance.
+constexpr float kRoadTop = 0.05f;
+constexpr float kCrosswalkTop = 0.08f;
+
 constexpr Color kAsphalt{0.22f, 0.22f, 0.24f, 1};
 constexpr Color kPavement{0.63f, 0.63f, 0.61f, 1};
 constexpr Color kPlaza{0.74f, 0.68f, 0.57f, 1};
@@ -217,9 +221,9 @@ CityLayout CityLayout::generate(const CitySettings& settingsIn, uint64_t seed) {
   // ---- Roads: asphalt strips, the network, markings and crosswalks per segment.
   const float lengthX = 2 * hx, lengthZ = 2 * hz;
   for (int i = 0; i <= s.blocksX; ++i)
-    city.roads.push_back(box({roadX(i), 0.01f, 0}, {R, 0.02f, lengthZ}, kAsphalt));
+    city.roads.push_back(box({roadX(i), kRoadTop * 0.5f, 0}, {R, kRoadTop, lengthZ}, kAsphalt));
   for (int j = 0; j <= s.blocksZ; ++j)
-    city.roads.push_back(box({0, 0.011f, roadZ(j)}, {lengthX, 0.022f, R}, kAsphalt));
+    city.roads.push_back(box({0, kRoadTop * 0.5f, roadZ(j)}, {lengthX, kRoadTop, R}, kAsphalt));
   RoadNetwork& net = city.roadNetwork;
   for (int j = 0; j <= s.blocksZ; ++j)
     for (int i = 0; i <= s.blocksX; ++i) net.addJunction({roadX(i), 0, roadZ(j)});
@@ -243,17 +247,17 @@ CityLayout CityLayout::generate(const CitySettings& settingsIn, uint64_t seed) {
     const float length = glm::length(b - a) - R;  // kerb line to kerb line
     const Vector3 mid = (a + b) * 0.5f;
     auto line = [&](float offset, float width, Color color) {
-      const Vector3 c = mid + side * offset + Vector3(0, 0.027f, 0);
+      const Vector3 c = mid + side * offset + Vector3(0, kRoadTop + 0.0075f, 0);
       city.markings.push_back(
-          box(c, alongX ? Vector3(length, 0.01f, width) : Vector3(width, 0.01f, length), color));
+          box(c, alongX ? Vector3(length, 0.015f, width) : Vector3(width, 0.015f, length), color));
     };
     line(0, 0.3f, kCentreLine);
     for (int k = 1; k < s.lanesPerDirection; ++k)
       for (float sign : {-1.0f, 1.0f}) line(sign * static_cast<float>(k) * s.laneWidth, 0.15f, kLaneLine);
     for (const auto& [end, dir] : {std::pair{a, d}, std::pair{b, -d}}) {
-      const Vector3 c = end + dir * (R * 0.5f + 2.0f) + Vector3(0, 0.02f, 0);
+      const Vector3 c = end + dir * (R * 0.5f + 2.0f) + Vector3(0, kCrosswalkTop * 0.5f, 0);
       city.crosswalks.push_back(
-          box(c, alongX ? Vector3(3, 0.04f, R) : Vector3(R, 0.04f, 3), kCrosswalk));
+          box(c, alongX ? Vector3(3, kCrosswalkTop, R) : Vector3(R, kCrosswalkTop, 3), kCrosswalk));
     }
   }
 
@@ -269,11 +273,11 @@ CityLayout CityLayout::generate(const CitySettings& settingsIn, uint64_t seed) {
   city.strip = box({0, 0, stripZ}, {s.stripLength, 0.1f, s.stripWidth}, {0.17f, 0.17f, 0.18f, 1});
   const float half = s.stripLength * 0.5f;
   for (float x = -half + 80; x + 30 <= half - 80; x += 60)
-    city.stripMarkings.push_back(box({x + 15, 0.055f, stripZ}, {30, 0.01f, 0.9f}, kLaneLine));
+    city.stripMarkings.push_back(box({x + 15, 0.06f, stripZ}, {30, 0.02f, 0.9f}, kLaneLine));
   for (float end : {-1.0f, 1.0f})
     for (int k = 0; k < 8; ++k) {
       const float z = stripZ - s.stripWidth * 0.5f + 6.0f + static_cast<float>(k) * (s.stripWidth - 12.0f) / 7.0f;
-      city.stripMarkings.push_back(box({end * (half - 30), 0.055f, z}, {30, 0.01f, 1.8f}, kLaneLine));
+      city.stripMarkings.push_back(box({end * (half - 30), 0.06f, z}, {30, 0.02f, 1.8f}, kLaneLine));
     }
   const float hp = s.helipadSize;
   const Vector3 pad(hx + 45.0f, 0.1f, 0);
