@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <set>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/TemplateLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/city/HumanoidFigure.h"
 
@@ -184,5 +187,39 @@ TEST_F(Figure, ItsOperationsCanBeCalledByName) {
   EXPECT_TRUE(f->callMethod("Die"));
   EXPECT_TRUE(f->isDead());
 }
+
+}  // namespace
+
+namespace {
+
+struct TemplateCase {
+  const char* file;
+  city::FigurePalette palette;
+};
+
+class FigureTemplate : public ::testing::TestWithParam<TemplateCase> {};
+
+TEST_P(FigureTemplate, BuildsAPersonInItsColours) {
+  engine::Engine engine;
+  const char* root = std::getenv("SKYWAY_SOURCE_DIR");
+  std::string error;
+  engine::GameObject* t = engine.service<engine::TemplateLibrary>().load(
+      std::string(root ? root : ".") + "/content/templates/" + GetParam().file, &error);
+  ASSERT_NE(t, nullptr) << error;
+  engine::GameObject* g = engine.instantiate(*t, Vector3(3, 0, 4), engine::Quaternion(1, 0, 0, 0));
+  auto* f = g->getComponent<HumanoidFigure>();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->palette, GetParam().palette);
+  ASSERT_NE(f->part("Chest_s"), nullptr);
+  EXPECT_EQ(f->part("Chest_s")->gameObject().getComponent<engine::MeshRenderer>()->material.color,
+            HumanoidFigure::colorsOf(GetParam().palette).shirt);
+  EXPECT_NEAR(f->part("Shoe_f")->position().z, 4, 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FigureTemplate,
+                         ::testing::Values(TemplateCase{"humanoid_blue.json", FigurePalette::Blue},
+                                           TemplateCase{"humanoid_green.json", FigurePalette::Green},
+                                           TemplateCase{"humanoid_orange.json", FigurePalette::Orange},
+                                           TemplateCase{"humanoid_enemy.json", FigurePalette::Enemy}));
 
 }  // namespace
