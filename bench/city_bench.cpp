@@ -8,11 +8,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavigationService.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/city/CityGenerator.h"
 
 namespace {
 
 city::CityGenerator* makeCity(engine::Engine& engine, int seed) {
+  engine.addService<engine::PhysicsWorld>();
+  engine.addService<engine::NavigationService>();
   engine::GameObject* g = engine.activeScene().createObject("City");
   return g->addComponent<city::CityGenerator>([&](city::CityGenerator& c) { c.seed = seed; });
 }

@@ -6,12 +6,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavigationService.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/city/CityGenerator.h"
 
 namespace city_test {
 
 class CityScene : public ::testing::Test {
  protected:
+  CityScene() {
+    engine.addService<engine::PhysicsWorld>();
+    engine.addService<engine::NavigationService>();
+  }
+  void TearDown() override { EXPECT_TRUE(engine.missingServices().empty()); }
+
   city::CityGenerator* build(int seed = 1, bool bake = true) {
     engine::GameObject* g = engine::GameObject::create("City");
     generator = g->addComponent<city::CityGenerator>([&](city::CityGenerator& c) { c.seed = seed; });

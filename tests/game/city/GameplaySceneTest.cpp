@@ -6,12 +6,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/anim/AnimatorService.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/JsonSceneBuilder.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavigationService.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/GuiDrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/city/CityGenerator.h"
@@ -33,14 +38,20 @@ class GameplayScene : public ::testing::Test {
     engine::Layers::setName(8, "MiniMap");
     const char* root = std::getenv("SKYWAY_SOURCE_DIR");
     builder = std::make_shared<engine::JsonSceneBuilder>(std::string(root ? root : ".") + "/content");
-    engine.service<engine::InputSystem>();
-    engine.service<engine::EventSystem>();
+    engine.addService<engine::InputSystem>();
+    engine.addService<engine::EventSystem>();
+    engine.addService<engine::GuiDrawList>();
+    engine.addService<engine::PhysicsWorld>();
+    engine.addService<engine::NavigationService>();
+    engine.addService<engine::AnimatorService>();
+    engine.addService<engine::AudioMixer>();
     engine.sceneManager().setBuildList({{2, "gameplay"}});
     engine.sceneManager().setBuilder(builder);
     ASSERT_TRUE(engine.sceneManager().loadSceneImmediately("gameplay"));
     ASSERT_EQ(builder->lastError(), "");
     engine.step(kFrame);
   }
+  void TearDown() override { EXPECT_TRUE(engine.missingServices().empty()); }
   Rect rectOf(const char* name) {
     GameObject* g = engine.findObject(name);
     EXPECT_NE(g, nullptr) << name;

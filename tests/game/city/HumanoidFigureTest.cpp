@@ -10,6 +10,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/TemplateLibrary.h"
@@ -26,6 +27,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class Figure : public ::testing::Test {
  protected:
+  Figure() { engine.addService<engine::AnimatorService>(); }
+  void TearDown() override { EXPECT_TRUE(engine.missingServices().empty()); }
   HumanoidFigure* make(FigurePalette palette = FigurePalette::Blue) {
     engine::GameObject* g = engine::GameObject::create("Person");
     return g->addComponent<HumanoidFigure>([&](HumanoidFigure& f) { f.palette = palette; });
@@ -201,6 +204,8 @@ class FigureTemplate : public ::testing::TestWithParam<TemplateCase> {};
 
 TEST_P(FigureTemplate, BuildsAPersonInItsColours) {
   engine::Engine engine;
+  engine.addService<engine::TemplateLibrary>();
+  engine.addService<engine::AnimatorService>();
   const char* root = std::getenv("SKYWAY_SOURCE_DIR");
   std::string error;
   engine::GameObject* t = engine.service<engine::TemplateLibrary>().load(

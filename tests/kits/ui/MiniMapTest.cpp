@@ -148,7 +148,7 @@ TEST_F(Map, NewObjectsOnTheLayerAppearAfterTheRefreshInterval) {
 }
 
 TEST_F(Map, ItDrawsIntoTheCornerThroughTheImmediateModeList) {
-  auto& gui = engine.service<engine::GuiDrawList>();
+  auto& gui = *engine.findService<engine::GuiDrawList>();
   box({10, 5, 20}, {20, 10, 40}, kLayer);
   marker("", {}, MiniMapMarkerKind::Player, player);
   marker("Target", {40, 0, -30}, MiniMapMarkerKind::Target);

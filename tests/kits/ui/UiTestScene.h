@@ -10,6 +10,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GuiDrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -19,6 +20,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class UiScene : public ::testing::Test {
  protected:
+  UiScene() {
+    engine.addService<engine::InputSystem>();
+    engine.addService<engine::EventSystem>();
+    engine.addService<engine::GuiDrawList>();
+  }
+  void TearDown() override { EXPECT_TRUE(engine.missingServices().empty()); }
+
   engine::Canvas* canvas() {
     if (!canvas_) canvas_ = engine::GameObject::create("Canvas")->addComponent<engine::Canvas>();
     return canvas_;

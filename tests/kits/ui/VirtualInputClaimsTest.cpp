@@ -17,6 +17,8 @@ using ui::VirtualButtonClaim;
 
 class Claims : public ::testing::Test {
  protected:
+  Claims() { engine.addService<engine::InputSystem>(); }
+  void TearDown() override { EXPECT_TRUE(engine.missingServices().empty()); }
   engine::VirtualInputRegistry& registry() {
     return engine.service<engine::InputSystem>().virtualInput();
   }
@@ -29,7 +31,7 @@ TEST_F(Claims, TheFirstClaimRegistersAndTheLastRemoves) {
   engine::LogCapture log;
   EXPECT_TRUE(a.claim(engine, "Horizontal"));
   EXPECT_FALSE(b.claim(engine, "Horizontal"));  // shares, no second entry and no error
-  EXPECT_TRUE(log.lines().empty());
+  for (const auto& line : log.lines()) ADD_FAILURE() << line.text;
   EXPECT_EQ(a.axis(), b.axis());
   a.release();
   EXPECT_TRUE(registry().axisExists("Horizontal"));
@@ -132,6 +134,7 @@ TEST_F(Claims, EachEngineKeepsItsOwnClaims) {
   mine.claim(engine, "Horizontal");
   {
     engine::Engine other;
+    other.addService<engine::InputSystem>();
     VirtualAxisClaim theirs;
     EXPECT_TRUE(theirs.claim(other, "Horizontal"));
     theirs.publish(1, true);
