@@ -102,12 +102,12 @@ int main(int argc, char** argv) {
   const std::string dataDir = engine::dataDirectory(options.dataDir);
   engine::Prefs::install(engine::SqlitePrefStore::open(dataDir));
   engine::AssetLibrary::instance().setRoot(options.content);
-  game::GameLayers::nameLayers();
 
   engine::EngineOptions engineOptions;
   engineOptions.seed = options.seed;
   engineOptions.threadedSceneLoads = windowed && options.screenshot.empty();
   engine::Engine engine(engineOptions);
+  game::GameLayers::nameLayers(engine);
   // The services every scene expects, in frame order: input first, then pointer routing over
   // the canvases, then the immediate-mode list the screens draw into.
   engine.service<engine::InputSystem>();
