@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "kits/driving/ControlFlags.h"
+
+namespace {
+
+// A held climb button in one engine is not held in another, nor in the next run.
+TEST(ControlFlags, EachEngineHasItsOwnButtonsAndStartsReleased) {
+  {
+    engine::Engine a;
+    driving::ControlFlags::current().heliUp = true;
+    engine::Engine b;
+    EXPECT_FALSE(driving::ControlFlags::current().heliUp);
+    driving::ControlFlags::current().heliDown = true;
+    EXPECT_TRUE(a.service<driving::ControlFlags>().heliUp);
+    EXPECT_FALSE(a.service<driving::ControlFlags>().heliDown);
+    EXPECT_TRUE(b.service<driving::ControlFlags>().heliDown);
+  }
+  engine::Engine later;
+  EXPECT_FALSE(driving::ControlFlags::current().heliUp);
+  EXPECT_FALSE(driving::ControlFlags::current().heliDown);
+}
+
+}  // namespace
