@@ -46,13 +46,23 @@ uint32_t mask(const LayerNames& t, std::initializer_list<std::string_view> list)
 
 }  // namespace
 
-int Layers::nameToLayer(std::string_view name) { return find(table.get(), name); }
-int Layers::nameToLayer(Engine& e, std::string_view name) { return find(table.get(e), name); }
+int Layers::nameToLayer(std::string_view name) {
+  return find(table.get(), name);
+}
+int Layers::nameToLayer(Engine& e, std::string_view name) {
+  return find(table.get(e), name);
+}
 
-const std::string& Layers::layerToName(int layer) { return nameOf(table.get(), layer); }
-const std::string& Layers::layerToName(Engine& e, int layer) { return nameOf(table.get(e), layer); }
+const std::string& Layers::layerToName(int layer) {
+  return nameOf(table.get(), layer);
+}
+const std::string& Layers::layerToName(Engine& e, int layer) {
+  return nameOf(table.get(e), layer);
+}
 
-void Layers::setName(int layer, std::string name) { rename(table.get(), layer, std::move(name)); }
+void Layers::setName(int layer, std::string name) {
+  rename(table.get(), layer, std::move(name));
+}
 void Layers::setName(Engine& e, int layer, std::string name) {
   rename(table.get(e), layer, std::move(name));
 }

@@ -54,9 +54,13 @@ std::string Application::identifier() {
   return set.empty() ? defaultIdentifier : set;
 }
 
-void Application::setIdentifier(std::string id) { state->identifier = std::move(id); }
+void Application::setIdentifier(std::string id) {
+  state->identifier = std::move(id);
+}
 
-void Application::setOpenURLHook(OpenURLHook h) { state->hook = std::move(h); }
+void Application::setOpenURLHook(OpenURLHook h) {
+  state->hook = std::move(h);
+}
 
 bool Application::openURL(std::string_view url) {
   const std::string address(url);

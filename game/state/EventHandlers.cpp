@@ -64,7 +64,8 @@ void EventHandlers::UpdateCivilianKills(int kill) {
 int EventHandlers::getCiviliansKills() { return creatingInt(PreferenceKeys::KillsCivilians, 0); }
 
 void EventHandlers::UpdateGangsterKills(int kill) {
-  Prefs::setInt(PreferenceKeys::KillsGangster, engine::math::saturatingAdd(kill, getGangsterKills()));
+  Prefs::setInt(PreferenceKeys::KillsGangster,
+                engine::math::saturatingAdd(kill, getGangsterKills()));
   if (OnKillsUpdatedGangster->hasSubscribers()) OnKillsUpdatedGangster->raise(getGangsterKills());
 }
 

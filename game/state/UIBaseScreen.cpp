@@ -37,8 +37,8 @@ void UIBaseScreen::onEnable() {
           [this](std::string v) { PlayerInfo(std::move(v)); }, this),
       EventHandlers::OnGameTimeUpdated.get(e).subscribe([this](float v) { PlayerGameTime(v); },
                                                         this),
-      EventHandlers::OnKillsUpdatedCivilians.get(e).subscribe(
-          [this](int v) { CiviliansKills(v); }, this),
+      EventHandlers::OnKillsUpdatedCivilians.get(e).subscribe([this](int v) { CiviliansKills(v); },
+                                                              this),
       EventHandlers::OnKillsUpdatedGangster.get(e).subscribe([this](int v) { GangsterKills(v); },
                                                              this),
   };

@@ -69,7 +69,7 @@ TEST(MathHelpers, SaturatingSumsStopAtTheInt32Ends) {
       {kMax - 10, 1000, kMax, kMax - 1010},
       {600, kMax, kMax, 600 - kMax},
       {600, kMin, kMin + 600, kMax},  // subtracting the most negative value saturates up
-      {-5, kMin, kMin, kMax - 4},  // exact: -5 - min is max - 4
+      {-5, kMin, kMin, kMax - 4},     // exact: -5 - min is max - 4
       {kMin, -1, kMin, kMin + 1},
       {kMax, kMax, kMax, 0},
       {kMin, kMin, kMin, 0},

@@ -364,8 +364,10 @@ TEST(AdsManagerRegistration, FieldsAndOperationsAreRegistered) {
 TEST(AdsManagerPerEngine, TwoEnginesKeepTheirOwnManagerAndSdkEvents) {
   ::unsetenv("SKYWAY_ADS_APP_KEY");
   auto spawn = [](engine::Engine& e) {
-    return e.activeScene().createObject("AdsManager")->addComponent<AdsManager>(
-        [](AdsManager& m) { m.AppKey = "test-key"; });
+    e.addService<AdSdk>();
+    return e.activeScene().createObject("AdsManager")->addComponent<AdsManager>([](AdsManager& m) {
+      m.AppKey = "test-key";
+    });
   };
   engine::Engine a;
   AdsManager* inA = spawn(a);
@@ -380,17 +382,20 @@ TEST(AdsManagerPerEngine, TwoEnginesKeepTheirOwnManagerAndSdkEvents) {
   EXPECT_TRUE(b.service<AdSdk>().initialised());
   EXPECT_EQ(a.service<AdSdk>().interstitialClosed.size(), 1u);
   EXPECT_EQ(b.service<AdSdk>().interstitialClosed.size(), 1u);
+  EXPECT_TRUE(a.missingServices().empty());
+  EXPECT_TRUE(b.missingServices().empty());
 }
 
 TEST(AdsManagerPerEngine, NewEngineAfterOneWithAManagerHasNone) {
   {
     engine::Engine e;
+    e.addService<AdSdk>();
     e.activeScene().createObject("AdsManager")->addComponent<AdsManager>();
     ASSERT_TRUE(AdsManager::Instance);
   }
   engine::Engine next;
   EXPECT_FALSE(AdsManager::Instance);
-  EXPECT_FALSE(next.service<AdSdk>().interstitialClosed.hasSubscribers());
+  EXPECT_FALSE(next.addService<AdSdk>().interstitialClosed.hasSubscribers());
 }
 
 }  // namespace

@@ -89,9 +89,8 @@ TEST_F(StatisticsHub, HugeSumsSaturateInsteadOfWrapping) {
       {"add below the bottom", "TotalCash", kMin + 5, &Constants::SetTotalCash, -10, kMin},
       {"consume a negative", "TotalCash", 100, &Constants::ConsumeTotalCash, kMin, kMax},
       {"consume a huge amount", "TotalCash", 100, &Constants::ConsumeTotalCash, kMax, 0},
-      {"gift near the top", "Dollars", kMax - 1, [](int v) {
-         GameConfigurationLoot::SetVariableIntegerGameKeyValue("Dollars", v);
-       }, 5, kMax},
+      {"gift near the top", "Dollars", kMax - 1,
+       [](int v) { GameConfigurationLoot::SetVariableIntegerGameKeyValue("Dollars", v); }, 5, kMax},
       {"civilian kills", "Kills_Civilians", kMax, &EventHandlers::UpdateCivilianKills, 1, kMax},
       {"gangster kills", "Kills_Gangster", kMax, &EventHandlers::UpdateGangsterKills, 1, kMax},
   };

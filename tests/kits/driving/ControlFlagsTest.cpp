@@ -9,8 +9,10 @@ namespace {
 TEST(ControlFlags, EachEngineHasItsOwnButtonsAndStartsReleased) {
   {
     engine::Engine a;
+    a.addService<driving::ControlFlags>();
     driving::ControlFlags::current().heliUp = true;
     engine::Engine b;
+    b.addService<driving::ControlFlags>();
     EXPECT_FALSE(driving::ControlFlags::current().heliUp);
     driving::ControlFlags::current().heliDown = true;
     EXPECT_TRUE(a.service<driving::ControlFlags>().heliUp);
@@ -18,6 +20,7 @@ TEST(ControlFlags, EachEngineHasItsOwnButtonsAndStartsReleased) {
     EXPECT_TRUE(b.service<driving::ControlFlags>().heliDown);
   }
   engine::Engine later;
+  later.addService<driving::ControlFlags>();
   EXPECT_FALSE(driving::ControlFlags::current().heliUp);
   EXPECT_FALSE(driving::ControlFlags::current().heliDown);
 }
