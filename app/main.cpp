@@ -138,12 +138,12 @@ int main(int argc, char** argv) {
   const std::string dataDir = engine::dataDirectory(options.dataDir);
   engine::Prefs::install(engine::SqlitePrefStore::open(dataDir));
   engine::AssetLibrary::instance().setRoot(options.content);
-  game::GameLayers::nameLayers();
 
   engine::EngineOptions engineOptions;
   engineOptions.seed = options.seed;
   engineOptions.threadedSceneLoads = windowed && options.screenshot.empty();
   engine::Engine engine(engineOptions);
+  game::GameLayers::nameLayers(engine);
   // Every service the scenes use, added before any scene loads; each declares its own place in
   // the frame. The renderer joins when a window opens.
   engine.addService<engine::InputSystem>();
