@@ -48,8 +48,10 @@ void PlayerSelection::start() {
 }
 
 void PlayerSelection::dress(int index) {
-  if (playerMaterial && index >= 0 && static_cast<size_t>(index) < playerTexture.size())
-    playerMaterial->material.mainTexture = playerTexture[static_cast<size_t>(index)];
+  if (!playerMaterial || index < 0 || static_cast<size_t>(index) >= playerTexture.size()) return;
+  // The skin carries the colours; an untinted material shows them as drawn.
+  playerMaterial->material.mainTexture = playerTexture[static_cast<size_t>(index)];
+  playerMaterial->material.color = engine::Color{1, 1, 1, 1};
 }
 
 void PlayerSelection::update() {
