@@ -16,12 +16,10 @@ namespace shooter {
 namespace math = engine::math;
 using engine::Vector3;
 
-namespace {
-// A direction inside a cone of `halfAngle` degrees around `dir`, from the engine's seeded
-// generator so runs repeat.
-Vector3 scatter(const Vector3& dir, float halfAngle) {
+Vector3 ShootingWeapon::scatter(const Vector3& dir, float halfAngle) {
   if (halfAngle <= 0) return dir;
   engine::Random& r = engine::Engine::current()->random();
+  // sqrt spreads the shots evenly over the cone's cross-section.
   const float tilt = halfAngle * std::sqrt(r.value());
   const float around = r.range(0.0f, 360.0f);
   const Vector3 side = std::fabs(dir.y) < 0.99f ? glm::normalize(glm::cross(dir, math::kUp))
@@ -29,7 +27,6 @@ Vector3 scatter(const Vector3& dir, float halfAngle) {
   const Vector3 tilted = math::angleAxis(tilt, side) * dir;
   return glm::normalize(math::angleAxis(around, dir) * tilted);
 }
-}  // namespace
 
 void ShootingWeapon::awake() {
   if (ammo < 0 || ammo > clipSize) ammo = clipSize;

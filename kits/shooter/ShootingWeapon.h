@@ -3,6 +3,7 @@
 // projectile settings each shot carries. A shot is an instant ray from the muzzle (or from the
 // given origin) toward the aim, with the hit effects the weapon names.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ class ShootingWeapon : public engine::Component {
   // Starts a reload when the clip is not full and there is ammunition to load.
   void reload();
   void addAmmo(int rounds) { reserveAmmo += std::max(0, rounds); }
+  // A direction inside a cone of `halfAngle` degrees around `dir` (normalised), drawn from the
+  // running engine's seeded generator so runs repeat. Aim spreads use it too.
+  static engine::Vector3 scatter(const engine::Vector3& dir, float halfAngle);
 
   engine::Event<> onShot;
   engine::Event<const ProjectileHit&> onHit;

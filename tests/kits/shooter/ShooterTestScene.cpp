@@ -6,6 +6,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuildInput.h"
+#include "kits/shooter/EnemyController.h"
 #include "kits/shooter/Health.h"
 #include "kits/shooter/ShootingWeapon.h"
 #include "kits/shooter/ThirdPersonController.h"
@@ -68,6 +72,46 @@ shooter::ShootingWeapon* addGun(GameObject& owner, float damage) {
   });
   if (auto* m = owner.getComponent<shooter::WeaponManager>()) m->setRightWeapon(g);
   return gun;
+}
+
+GameObject* addTarget(const Vector3& centre, float health, const char* name) {
+  GameObject* g = addBox(centre, Vector3{1, 2, 1}, name);
+  g->addComponent<shooter::Health>([&](shooter::Health& h) { h.maxHealth = health; });
+  return g;
+}
+
+Enemy addEnemy(const Vector3& feet, const Vector3& facing, float damage) {
+  Enemy e;
+  e.object = GameObject::create("Enemy");
+  e.object->setTag("Enemy");
+  e.object->transform().setPositionAndRotation(feet, math::lookRotation(math::normalized(facing)));
+  auto* capsule = e.object->addComponent<engine::CapsuleCollider>();
+  capsule->setRadius(kRadius);
+  capsule->setHeight(kHeight);
+  capsule->setCenter(Vector3{0, kHeight * 0.5f, 0});
+  e.object->addComponent<engine::Rigidbody>()->setIsKinematic(true);
+  e.object->addComponent<engine::NavMeshAgent>([](engine::NavMeshAgent& a) {
+    a.radius = 0.4f;
+    a.height = 1.8f;
+    a.acceleration = 20.0f;
+    a.angularSpeed = 360.0f;
+  });
+  e.health = e.object->addComponent<shooter::Health>();
+  e.gun = addGun(*e.object, damage);
+  e.gun->infiniteAmmo = true;
+  e.gun->fireRate = 2.0f;
+  e.ai = e.object->addComponent<shooter::EnemyController>();
+  return e;
+}
+
+bool bakeNavMesh(engine::Engine& engine) {
+  engine::NavMeshBuildInput input;
+  for (auto* box : engine.findObjectsOfType<engine::BoxCollider>()) {
+    if (box->attachedRigidbody() || box->isTrigger()) continue;
+    input.addBox(box->center(), box->size(), engine::NavMesh::kWalkableArea,
+                 box->transform().localToWorldMatrix());
+  }
+  return engine::NavMesh::build(input);
 }
 
 void simulate(engine::Engine& engine, float seconds) {

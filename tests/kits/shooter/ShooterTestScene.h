@@ -39,6 +39,21 @@ Player addPlayer(const engine::Vector3& feet);
 // A gun with the given damage and no effects, held by `owner`'s weapon manager when it has one.
 shooter::ShootingWeapon* addGun(engine::GameObject& owner, float damage = 10.0f);
 
+// A target standing at `centre`: a 1 x 2 x 1 box collider with a Health of `health`.
+engine::GameObject* addTarget(const engine::Vector3& centre, float health = 100.0f,
+                              const char* name = "Target");
+// An AI enemy with its feet at `feet`, facing along `facing`, holding a gun of `damage`.
+struct Enemy {
+  engine::GameObject* object = nullptr;
+  shooter::EnemyController* ai = nullptr;
+  shooter::Health* health = nullptr;
+  shooter::ShootingWeapon* gun = nullptr;
+};
+Enemy addEnemy(const engine::Vector3& feet, const engine::Vector3& facing = {0, 0, 1},
+               float damage = 10.0f);
+// Builds the navigation mesh from every static box collider in the scene.
+bool bakeNavMesh(engine::Engine& engine);
+
 // Steps `seconds` of frames of kStep.
 void simulate(engine::Engine& engine, float seconds);
 // The gap between the capsule's surface and the plane x = wallX (wall on the +x side).
