@@ -16,6 +16,11 @@ namespace shooter {
 namespace math = engine::math;
 using engine::Vector3;
 
+namespace {
+// Frame times are single-precision sums: a shot due "now" may read a hair early.
+constexpr double kTimeSlack = 1e-4;
+}  // namespace
+
 Vector3 ShootingWeapon::scatter(const Vector3& dir, float halfAngle) {
   if (halfAngle <= 0) return dir;
   engine::Random& r = engine::Engine::current()->random();
@@ -33,7 +38,8 @@ void ShootingWeapon::awake() {
 }
 
 bool ShootingWeapon::canShoot() const {
-  return !reloading_ && (ammo > 0 || infiniteAmmo) && engine::Time::time() >= nextShotTime_;
+  return !reloading_ && (ammo > 0 || infiniteAmmo) &&
+         engine::Time::time() + kTimeSlack >= nextShotTime_;
 }
 
 Vector3 ShootingWeapon::muzzlePosition() const {
@@ -59,10 +65,12 @@ bool ShootingWeapon::shoot(const Vector3& origin, const Vector3& direction,
     return false;
   }
   const double now = engine::Time::time();
-  if (now < nextShotTime_) return false;
+  if (now + kTimeSlack < nextShotTime_) return false;
   // Keep the rhythm: a late frame does not push every later shot back.
   const double period = fireRate > 0 ? 1.0 / fireRate : 0.0;
-  if (nextShotTime_ < now - period) nextShotTime_ = now;  // after a pause, a fresh rhythm
+  // Held down, shots keep their rhythm even when frames do not line up with it; after a pause
+  // (due more than a frame ago) the rhythm starts afresh from now.
+  if (now - nextShotTime_ > engine::Time::deltaTime() + 1e-6) nextShotTime_ = now;
   nextShotTime_ += period;
   if (!infiniteAmmo) --ammo;
   ++shotsFired_;
