@@ -17,7 +17,7 @@
 #include "kits/shooter/ShooterHooks.h"
 #include "kits/shooter/ShootingWeapon.h"
 
-SKYWAY_REGISTER(shooter::EnemyController);
+SKYWAY_REGISTER_AS(shooter::EnemyController, "shooter.EnemyController");
 
 namespace shooter {
 

@@ -7,7 +7,7 @@
 #include "kits/shooter/ShooterHooks.h"
 #include "kits/shooter/ThirdPersonInput.h"
 
-SKYWAY_REGISTER(shooter::GenericActionTrigger)
+SKYWAY_REGISTER_AS(shooter::GenericActionTrigger, "shooter.GenericActionTrigger")
     .method("doAction", &shooter::GenericActionTrigger::doAction);
 
 namespace shooter {

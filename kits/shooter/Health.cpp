@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "kits/shooter/ShooterHooks.h"
 
-SKYWAY_REGISTER(shooter::Health)
+SKYWAY_REGISTER_AS(shooter::Health, "shooter.Health")
     .method("TakeDamage", &shooter::Health::TakeDamage)
     .method("addHealth", &shooter::Health::addHealth)
     .method("resetHealth", &shooter::Health::resetHealth);

@@ -5,7 +5,7 @@
 #include "kits/shooter/ShootingWeapon.h"
 #include "kits/shooter/WeaponManager.h"
 
-SKYWAY_REGISTER(shooter::MeleeWeapon);
+SKYWAY_REGISTER_AS(shooter::MeleeWeapon, "shooter.MeleeWeapon");
 
 namespace shooter {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 
-SKYWAY_REGISTER(shooter::Projectile);
+SKYWAY_REGISTER_AS(shooter::Projectile, "shooter.Projectile");
 
 namespace shooter {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-SKYWAY_REGISTER(shooter::ShootingWeapon).method("reload", &shooter::ShootingWeapon::reload);
+SKYWAY_REGISTER_AS(shooter::ShootingWeapon, "shooter.ShootingWeapon").method("reload", &shooter::ShootingWeapon::reload);
 
 namespace shooter {
 

@@ -12,7 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/EventSystem.h"
 
-SKYWAY_REGISTER(shooter::ThirdPersonCamera)
+SKYWAY_REGISTER_AS(shooter::ThirdPersonCamera, "shooter.ThirdPersonCamera")
     .method("setCameraLocked", &shooter::ThirdPersonCamera::setCameraLocked);
 
 namespace shooter {

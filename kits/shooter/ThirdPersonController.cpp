@@ -14,7 +14,7 @@
 #include "kits/shooter/CapsuleCaster.h"
 #include "kits/shooter/CharacterAnimation.h"
 
-SKYWAY_REGISTER(shooter::ThirdPersonController)
+SKYWAY_REGISTER_AS(shooter::ThirdPersonController, "shooter.ThirdPersonController")
     .method("stopMoving", &shooter::ThirdPersonController::stopMoving)
     .method("jump", &shooter::ThirdPersonController::jump);
 

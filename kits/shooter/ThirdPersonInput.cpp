@@ -8,7 +8,7 @@
 #include "kits/shooter/ThirdPersonController.h"
 #include "kits/shooter/WeaponManager.h"
 
-SKYWAY_REGISTER(shooter::ThirdPersonInput)
+SKYWAY_REGISTER_AS(shooter::ThirdPersonInput, "shooter.ThirdPersonInput")
     .method("setLockInput", &shooter::ThirdPersonInput::setLockInput)
     .method("LockInput", &shooter::ThirdPersonInput::LockInput)
     .method("UnlockInput", &shooter::ThirdPersonInput::UnlockInput);

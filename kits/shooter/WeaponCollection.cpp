@@ -9,7 +9,7 @@
 #include "kits/shooter/ShootingWeapon.h"
 #include "kits/shooter/WeaponManager.h"
 
-SKYWAY_REGISTER(shooter::WeaponCollection)
+SKYWAY_REGISTER_AS(shooter::WeaponCollection, "shooter.WeaponCollection")
     .method("dropWeapon", &shooter::WeaponCollection::dropWeapon)
     .method("addWeapon", &shooter::WeaponCollection::addWeapon);
 

@@ -10,7 +10,7 @@
 #include "kits/shooter/MeleeWeapon.h"
 #include "kits/shooter/ShootingWeapon.h"
 
-SKYWAY_REGISTER(shooter::WeaponManager)
+SKYWAY_REGISTER_AS(shooter::WeaponManager, "shooter.WeaponManager")
     .method("setRightWeapon", &shooter::WeaponManager::setRightWeapon)
     .method("setRightMeleeWeapon", &shooter::WeaponManager::setRightMeleeWeapon)
     .method("clearRightWeapon", &shooter::WeaponManager::clearRightWeapon)
