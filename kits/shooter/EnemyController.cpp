@@ -114,7 +114,6 @@ bool EnemyController::perceive() {
 
 void EnemyController::onDamaged(const Damage& damage) {
   if (isDead()) return;
-  CharacterAnimation::setTrigger(animator_.get(), AnimParams::kHit);
   // Hurt: it knows where the shot came from and goes after the shooter.
   alerted_ = true;
   lastSeen_ = engine::Time::time();
@@ -133,7 +132,6 @@ void EnemyController::die() {
   seen_ = false;
   halt();
   if (agent_) agent_->setEnabled(false);
-  CharacterAnimation::setTrigger(animator_.get(), AnimParams::kDead);
   const engine::Ref<EnemyController> self(this);
   onDead.raise(*this);
   if (self && health_) ShooterHooks::current().onEnemyDead.raise(*health_);

@@ -1,6 +1,8 @@
 #include "kits/shooter/Health.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "kits/shooter/CharacterAnimation.h"
 #include "kits/shooter/ShooterHooks.h"
 
 SKYWAY_REGISTER_AS(shooter::Health, "shooter.Health")
@@ -33,6 +35,9 @@ void Health::takeDamage(const Damage& damage) {
     dead_ = true;
     killer_ = damage.sender.get();
   }
+  // The body reacts first, so handlers below may still play a state of their own over it.
+  engine::Animator* animator = getComponent<engine::Animator>();
+  CharacterAnimation::setTrigger(animator, dies ? AnimParams::kDead : AnimParams::kHit);
   onReceiveDamage.raise(damage);
   if (!dies) return;
   // A handler above may have destroyed us; the death still counts, raised on what is left.

@@ -1,6 +1,7 @@
 #pragma once
 // Health of a character or a destructible thing: a maximum, the current value, damage with the
 // one who sent it, and a death raised exactly once however many lethal hits arrive together.
+// An Animator on the same object gets the "Hit" trigger for each blow and "Dead" for the last.
 
 #include <algorithm>
 #include <string>

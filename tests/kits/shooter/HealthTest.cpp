@@ -7,6 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/anim/Animator.h"
+#include "kits/shooter/CharacterAnimation.h"
 #include "kits/shooter/Health.h"
 #include "kits/shooter/ShooterHooks.h"
 
@@ -121,6 +123,29 @@ TEST_F(HealthTest, HooksBelongToTheirEngine) {
   }
   EXPECT_EQ(hooks, 0);
   EXPECT_TRUE(ShooterHooks::current().onPlayerDead.hasSubscribers());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HealthAnimation, BlowsAndDeathPlayOnTheCharactersAnimator) {
+  engine::Engine engine;
+  engine::GameObject* g = engine::GameObject::create("Fighter");
+  engine::Animator* a = shooter::CharacterAnimation::ensure(*g);
+  auto* h = g->addComponent<Health>();
+  engine.step(0.02f);
+  h->takeDamage(10);
+  engine.step(0.02f);
+  EXPECT_TRUE(a->getCurrentAnimatorStateInfo(0).isName("Hit") ||
+              a->getNextAnimatorStateInfo(0).isName("Hit"));
+  h->takeDamage(500);
+  for (int i = 0; i < 20; ++i) engine.step(0.02f);
+  EXPECT_TRUE(a->getCurrentAnimatorStateInfo(0).isName("Dead"));
+  // Blows on the dead change nothing.
+  h->takeDamage(10);
+  for (int i = 0; i < 20; ++i) engine.step(0.02f);
+  EXPECT_TRUE(a->getCurrentAnimatorStateInfo(0).isName("Dead"));
 }
 
 }  // namespace

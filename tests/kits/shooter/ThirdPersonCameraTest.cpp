@@ -87,6 +87,20 @@ TEST_F(OrbitCamera, LookAxisTurnsTheView) {
   engine::VirtualInput::unRegisterVirtualAxis("Mouse X");
 }
 
+TEST_F(OrbitCamera, AFingerDraggedAcrossTheScreenTurnsTheView) {
+  auto& in = engine::Input::system();
+  in.touchBegin(3, engine::Vector2{900, 300});
+  engine.step(shootertest::kStep);
+  in.touchMove(3, engine::Vector2{950, 280});
+  engine.step(shootertest::kStep);
+  EXPECT_NEAR(camera->yaw(), 50 * camera->touchSensitivity, 0.01f);
+  EXPECT_NEAR(camera->pitch(), 20 * camera->touchSensitivity, 0.01f);  // dragged down: looks down
+  in.touchEnd(3);
+  engine.step(shootertest::kStep);
+  engine.step(shootertest::kStep);
+  EXPECT_NEAR(camera->yaw(), 50 * camera->touchSensitivity, 0.01f);
+}
+
 struct PitchCase {
   float minPitch, maxPitch, lookY;
 };
