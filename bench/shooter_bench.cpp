@@ -108,8 +108,7 @@ void BM_ThousandProjectileRays(benchmark::State& state) {
   buildCity(engine);
   engine::Random& r = engine.random();
   // Targets with health stand in the streets, as enemies would.
-  for (int i = 0; i < 50; ++i)
-    shootertest::addTarget(streetPoint(r) + Vector3{0, 1, 0}, 1e9f);
+  for (int i = 0; i < 50; ++i) shootertest::addTarget(streetPoint(r) + Vector3{0, 1, 0}, 1e9f);
   engine::PhysicsWorld::current()->sync();
   struct Shot {
     Vector3 from, to;

@@ -19,7 +19,8 @@ CapsuleCaster::CapsuleCaster(engine::PhysicsWorld& world, const engine::Rigidbod
   // Spheres a radius apart leave at most 13 % of the radius uncovered between them.
   const int gaps = radius > 0 ? std::max(1, static_cast<int>(std::ceil(length / radius))) : 1;
   for (int i = 0; i <= gaps; ++i)
-    centres_.push_back(bottom + (top - bottom) * (static_cast<float>(i) / static_cast<float>(gaps)));
+    centres_.push_back(bottom +
+                       (top - bottom) * (static_cast<float>(i) / static_cast<float>(gaps)));
 }
 
 bool CapsuleCaster::sphere(const Vector3& centre, const Vector3& direction, float distance,

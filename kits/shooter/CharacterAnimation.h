@@ -15,17 +15,17 @@ class GameObject;
 namespace shooter {
 
 struct AnimParams {
-  static constexpr const char* kSpeed = "Speed";            // float, horizontal m/s
-  static constexpr const char* kGrounded = "Grounded";      // bool
-  static constexpr const char* kCrouch = "Crouch";          // bool
-  static constexpr const char* kAim = "Aim";                // bool
+  static constexpr const char* kSpeed = "Speed";                  // float, horizontal m/s
+  static constexpr const char* kGrounded = "Grounded";            // bool
+  static constexpr const char* kCrouch = "Crouch";                // bool
+  static constexpr const char* kAim = "Aim";                      // bool
   static constexpr const char* kVerticalSpeed = "VerticalSpeed";  // float
-  static constexpr const char* kJump = "Jump";              // trigger
-  static constexpr const char* kShoot = "Shoot";            // trigger
-  static constexpr const char* kHit = "Hit";                // trigger
-  static constexpr const char* kAttack = "Attack";          // trigger, melee swing
-  static constexpr const char* kReload = "Reload";          // trigger
-  static constexpr const char* kDead = "Dead";              // trigger
+  static constexpr const char* kJump = "Jump";                    // trigger
+  static constexpr const char* kShoot = "Shoot";                  // trigger
+  static constexpr const char* kHit = "Hit";                      // trigger
+  static constexpr const char* kAttack = "Attack";                // trigger, melee swing
+  static constexpr const char* kReload = "Reload";                // trigger
+  static constexpr const char* kDead = "Dead";                    // trigger
 };
 
 class CharacterAnimation {

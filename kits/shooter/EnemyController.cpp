@@ -25,7 +25,9 @@ namespace math = engine::math;
 using engine::Vector3;
 
 namespace {
-Vector3 flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+Vector3 flat(const Vector3& v) {
+  return {v.x, 0.0f, v.z};
+}
 // How far the player may move before the chase asks the agent for a new path.
 constexpr float kRepathDistance = 1.0f;
 constexpr double kRepathInterval = 0.5;
@@ -41,8 +43,7 @@ void EnemyController::awake() {
   health_->onReceiveDamage.subscribe([this](const Damage& d) { onDamaged(d); }, this);
   health_->onDead.subscribe([this](engine::GameObject&) { die(); }, this);
   // Spread the perception checks of a crowd over the interval instead of all in one frame.
-  nextPerception_ = perceptionInterval *
-                    static_cast<float>(instanceId() % 97) / 97.0f;
+  nextPerception_ = perceptionInterval * static_cast<float>(instanceId() % 97) / 97.0f;
 }
 
 void EnemyController::start() {
@@ -247,9 +248,9 @@ void EnemyController::update() {
 void EnemyController::describe(engine::Fields& f) {
   f("patrolPoints", patrolPoints)("patrolWaitTime", patrolWaitTime)("patrolSpeed", patrolSpeed)(
       "chaseSpeed", chaseSpeed)("detectRange", detectRange)("fieldOfView", fieldOfView)(
-      "closeSenseRange", closeSenseRange)("shootRange", shootRange)(
-      "keepDistance", keepDistance)("aimSpread", aimSpread)("aimTolerance", aimTolerance)(
-      "eyeHeight", eyeHeight)("targetHeight", targetHeight)("turnSpeed", turnSpeed)(
+      "closeSenseRange", closeSenseRange)("shootRange", shootRange)("keepDistance", keepDistance)(
+      "aimSpread", aimSpread)("aimTolerance", aimTolerance)("eyeHeight", eyeHeight)(
+      "targetHeight", targetHeight)("turnSpeed", turnSpeed)(
       "perceptionInterval", perceptionInterval)("loseTargetTime", loseTargetTime)(
       "removeAfterDeath", removeAfterDeath)("sightMask", sightMask)("targetTag", targetTag)(
       "target", target)("weapon", weapon);

@@ -48,7 +48,9 @@ void GenericActionTrigger::leave() {
   ShooterHooks::current().showActionButton(false);
 }
 
-void GenericActionTrigger::onDisable() { leave(); }
+void GenericActionTrigger::onDisable() {
+  leave();
+}
 
 void GenericActionTrigger::update() {
   engine::GameObject* p = player_.get();

@@ -58,8 +58,8 @@ void Health::resetHealth() {
 }
 
 void Health::describe(engine::Fields& f) {
-  f("maxHealth", maxHealth)("currentHealth", currentHealth)("isImmortal", isImmortal)(
-      "isPlayer", isPlayer);
+  f("maxHealth", maxHealth)("currentHealth", currentHealth)("isImmortal", isImmortal)("isPlayer",
+                                                                                      isPlayer);
 }
 
 }  // namespace shooter

@@ -27,7 +27,7 @@ class Health : public engine::Component {
   // Saved fields.
   float maxHealth = 100.0f;
   float currentHealth = -1.0f;  // negative: start at maxHealth
-  bool isImmortal = false;  // takes hits (events, reactions) but never loses health
+  bool isImmortal = false;      // takes hits (events, reactions) but never loses health
   // Marks the player's health: its death goes through the player-death hook first.
   bool isPlayer = false;
 

@@ -8,7 +8,8 @@
 #include "kits/shooter/Health.h"
 #include "kits/shooter/MeleeWeapon.h"
 
-SKYWAY_REGISTER_AS(shooter::MeleeHitBox, "shooter.MeleeHitBox").method("setActive", &shooter::MeleeHitBox::setActive);
+SKYWAY_REGISTER_AS(shooter::MeleeHitBox, "shooter.MeleeHitBox")
+    .method("setActive", &shooter::MeleeHitBox::setActive);
 
 namespace shooter {
 

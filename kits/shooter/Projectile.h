@@ -22,8 +22,8 @@ class Projectile : public engine::Component {
   // ---- Saved fields. A zero settings.startPosition means "where the projectile starts".
   ProjectileSettings settings;
   HitEffectSettings effects = noTracer();  // its flight shows itself
-  engine::Vector3 velocity{0};  // used without a Rigidbody
-  float lifeTime = 10.0f;       // seconds until it removes itself unhit
+  engine::Vector3 velocity{0};             // used without a Rigidbody
+  float lifeTime = 10.0f;                  // seconds until it removes itself unhit
   bool destroyOnHit = true;
 
   bool hasHit() const { return hit_; }

@@ -13,7 +13,9 @@ ShooterHooks::ShooterHooks() {
   actionWatch_ = onActionButton.subscribe([this](bool show) { actionShown_ = show; });
 }
 
-ShooterHooks& ShooterHooks::current() { return kHooks.get(); }
+ShooterHooks& ShooterHooks::current() {
+  return kHooks.get();
+}
 
 int ShooterHooks::dispatchHit(const ProjectileHit& hit) const {
   if (!hit.object) return 0;

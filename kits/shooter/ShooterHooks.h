@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -57,7 +58,7 @@ class ShooterHooks {
   // `requiredTag` is not empty, whose collider object has that tag). Handlers run in the order
   // they were added.
   template <class T>
-    requires std::is_base_of_v<engine::Component, T>
+  requires std::is_base_of_v<engine::Component, T>
   void addHitHandler(std::function<void(T&, const ProjectileHit&)> handler,
                      std::string requiredTag = {}) {
     HitHandler h;

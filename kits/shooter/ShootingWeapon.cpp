@@ -9,7 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-SKYWAY_REGISTER_AS(shooter::ShootingWeapon, "shooter.ShootingWeapon").method("reload", &shooter::ShootingWeapon::reload);
+SKYWAY_REGISTER_AS(shooter::ShootingWeapon, "shooter.ShootingWeapon")
+    .method("reload", &shooter::ShootingWeapon::reload);
 
 namespace shooter {
 
@@ -27,8 +28,8 @@ Vector3 ShootingWeapon::scatter(const Vector3& dir, float halfAngle) {
   // sqrt spreads the shots evenly over the cone's cross-section.
   const float tilt = halfAngle * std::sqrt(r.value());
   const float around = r.range(0.0f, 360.0f);
-  const Vector3 side = std::fabs(dir.y) < 0.99f ? glm::normalize(glm::cross(dir, math::kUp))
-                                                : math::kRight;
+  const Vector3 side =
+      std::fabs(dir.y) < 0.99f ? glm::normalize(glm::cross(dir, math::kUp)) : math::kRight;
   const Vector3 tilted = math::angleAxis(tilt, side) * dir;
   return glm::normalize(math::angleAxis(around, dir) * tilted);
 }

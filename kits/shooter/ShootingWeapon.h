@@ -20,8 +20,8 @@ namespace shooter {
 class ShootingWeapon : public engine::Component {
  public:
   // ---- Saved fields.
-  float fireRate = 5.0f;      // shots per second
-  bool automatic = true;      // false: one shot per trigger press
+  float fireRate = 5.0f;  // shots per second
+  bool automatic = true;  // false: one shot per trigger press
   int clipSize = 12;
   int ammo = -1;              // rounds in the clip; negative: a full clip at start
   int reserveAmmo = 60;       // rounds carried for reloads
@@ -29,7 +29,7 @@ class ShootingWeapon : public engine::Component {
   bool autoReload = true;     // reloads by itself when the clip runs dry
   float reloadTime = 1.5f;
   float range = 100.0f;
-  float spread = 0.0f;        // half-angle of the cone shots scatter in, degrees
+  float spread = 0.0f;  // half-angle of the cone shots scatter in, degrees
   int projectilesPerShot = 1;
   float minDamage = 10.0f;
   float maxDamage = 20.0f;
@@ -62,9 +62,9 @@ class ShootingWeapon : public engine::Component {
 
   engine::Event<> onShot;
   engine::Event<const ProjectileHit&> onHit;
-  engine::Event<> onReload;          // a reload started
+  engine::Event<> onReload;  // a reload started
   engine::Event<> onFinishReload;
-  engine::Event<> onEmptyClip;       // the trigger was pulled on an empty clip
+  engine::Event<> onEmptyClip;  // the trigger was pulled on an empty clip
 
   void awake() override;
   void update() override;

@@ -46,9 +46,13 @@ engine::Quaternion ThirdPersonCamera::orbit() const {
   return math::euler(Vector3{pitch_, yaw_, 0.0f});
 }
 
-Vector3 ThirdPersonCamera::viewOrigin() const { return transform().position(); }
+Vector3 ThirdPersonCamera::viewOrigin() const {
+  return transform().position();
+}
 
-Vector3 ThirdPersonCamera::viewDirection() const { return orbit() * math::kForward; }
+Vector3 ThirdPersonCamera::viewDirection() const {
+  return orbit() * math::kForward;
+}
 
 Vector3 ThirdPersonCamera::planarForward() const {
   return math::euler(Vector3{0.0f, yaw_, 0.0f}) * math::kForward;

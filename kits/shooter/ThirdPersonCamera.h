@@ -30,10 +30,10 @@ class ThirdPersonCamera : public engine::Component {
   float ySensitivity = 2.0f;
   float touchSensitivity = 0.2f;  // degrees per pixel dragged
   bool invertY = false;
-  float clipRadius = 0.2f;    // radius of the sphere that keeps the camera out of walls
-  float returnSpeed = 6.0f;   // how fast the camera backs out again after a wall, m/s
+  float clipRadius = 0.2f;   // radius of the sphere that keeps the camera out of walls
+  float returnSpeed = 6.0f;  // how fast the camera backs out again after a wall, m/s
   int cullingMask = static_cast<int>(engine::Physics::kDefaultRaycastLayers);
-  bool lockCamera = false;    // true: look input is ignored
+  bool lockCamera = false;  // true: look input is ignored
   std::string horizontalAxis = "Mouse X";
   std::string verticalAxis = "Mouse Y";
 

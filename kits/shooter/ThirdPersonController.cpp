@@ -28,7 +28,9 @@ namespace {
 constexpr int kSlideIterations = 4;
 constexpr float kMinMove = 1e-5f;
 
-Vector3 flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+Vector3 flat(const Vector3& v) {
+  return {v.x, 0.0f, v.z};
+}
 }  // namespace
 
 void ThirdPersonController::awake() {
@@ -77,7 +79,9 @@ void ThirdPersonController::teleport(const Vector3& position) {
   verticalSpeed_ = 0;
 }
 
-float ThirdPersonController::speed() const { return glm::length(flat(velocity_)); }
+float ThirdPersonController::speed() const {
+  return glm::length(flat(velocity_));
+}
 
 bool ThirdPersonController::ready() {
   if (!capsule_) {
@@ -153,8 +157,8 @@ bool ThirdPersonController::probeFace(const CapsuleCaster& c, const Vector3& con
 }
 
 ThirdPersonController::Ground ThirdPersonController::probeGround(const CapsuleCaster& c,
-                                                                const Vector3& position,
-                                                                float distance) const {
+                                                                 const Vector3& position,
+                                                                 float distance) const {
   Ground g;
   RaycastHit hit;
   if (!c.castBottom(position, math::kDown, distance + skinWidth, hit)) return g;
@@ -186,8 +190,8 @@ Vector3 ThirdPersonController::moveOnGround(const CapsuleCaster& c, const Vector
     const float slope = std::tan(math::clamp(slopeLimit, 0.0f, 80.0f) * math::kDeg2Rad);
     const float lift = std::max(stepOffset, glm::length(displacement) * slope + skinWidth);
     const float up = headRoom(c, from, lift);
-    const Vector3 lifted = slide(c, from + math::kUp * up, displacement, SlideMode::Ground,
-                                 nullptr, nullptr);
+    const Vector3 lifted =
+        slide(c, from + math::kUp * up, displacement, SlideMode::Ground, nullptr, nullptr);
     const Ground g = probeGround(c, lifted, up + stepOffset + extraSnap);
     // What we land on must be no higher above the feet than a step (an edge caught by the
     // side of the capsule's round bottom counts at the edge's height), unless it is a slope
@@ -300,8 +304,8 @@ void ThirdPersonController::fixedUpdate() {
   if (grounded_) {
     verticalSpeed_ = 0;
     jumping_ = false;
-    end = moveOnGround(c, from, horizontalVelocity_ * h + flat(carried),
-                       std::max(0.0f, -carried.y));
+    end =
+        moveOnGround(c, from, horizontalVelocity_ * h + flat(carried), std::max(0.0f, -carried.y));
   } else {
     // Exact for constant gravity, so the apex is v² / 2g whatever the step length.
     const float dy = verticalSpeed_ * h - 0.5f * g * h * h;
@@ -347,7 +351,9 @@ void ThirdPersonController::turn(float dt) {
   transform().setRotation(math::rotateTowards(transform().rotation(), want, turnSpeed * dt));
 }
 
-void ThirdPersonController::update() { animate(); }
+void ThirdPersonController::update() {
+  animate();
+}
 
 void ThirdPersonController::animate() {
   engine::Animator* a = animator_.get();

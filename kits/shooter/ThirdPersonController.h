@@ -28,14 +28,14 @@ class CapsuleCaster;
 class ThirdPersonController : public engine::Component {
  public:
   // ---- Saved fields: speeds in m/s, angles in degrees.
-  float walkSpeed = 2.0f;    // at half stick
-  float runSpeed = 4.5f;     // at full stick
+  float walkSpeed = 2.0f;  // at half stick
+  float runSpeed = 4.5f;   // at full stick
   float sprintSpeed = 6.5f;
   float crouchSpeed = 1.5f;
-  float acceleration = 25.0f;     // m/s² toward the wanted ground speed
-  float airControl = 0.3f;        // share of the acceleration in the air
-  float turnSpeed = 720.0f;       // degrees per second toward the move or aim direction
-  float jumpSpeed = 5.0f;         // upward speed at take-off: apex v² / 2g above the ground
+  float acceleration = 25.0f;  // m/s² toward the wanted ground speed
+  float airControl = 0.3f;     // share of the acceleration in the air
+  float turnSpeed = 720.0f;    // degrees per second toward the move or aim direction
+  float jumpSpeed = 5.0f;      // upward speed at take-off: apex v² / 2g above the ground
   float gravityMultiplier = 1.0f;
   float maxFallSpeed = 50.0f;
   float stepOffset = 0.35f;  // tallest step climbed without a jump

@@ -107,8 +107,8 @@ void ThirdPersonInput::describe(engine::Fields& f) {
       "weaponManager", weaponManager)("horizontalInput", horizontalInput)(
       "verticalInput", verticalInput)("jumpInput", jumpInput)("sprintInput", sprintInput)(
       "crouchInput", crouchInput)("aimInput", aimInput)("shotInput", shotInput)(
-      "reloadInput", reloadInput)("toggleCrouch", toggleCrouch)(
-      "aimWhileShooting", aimWhileShooting);
+      "reloadInput", reloadInput)("toggleCrouch", toggleCrouch)("aimWhileShooting",
+                                                                aimWhileShooting);
 }
 
 }  // namespace shooter

@@ -21,9 +21,9 @@ class ThirdPersonInput : public engine::Component {
  public:
   // ---- Saved fields.
   bool lockInput = false;
-  engine::Ref<ThirdPersonCamera> cameraRef;        // found in the scene when not set
-  engine::Ref<ThirdPersonController> controller;   // found on this object when not set
-  engine::Ref<WeaponManager> weaponManager;        // found on this object when not set
+  engine::Ref<ThirdPersonCamera> cameraRef;       // found in the scene when not set
+  engine::Ref<ThirdPersonController> controller;  // found on this object when not set
+  engine::Ref<WeaponManager> weaponManager;       // found on this object when not set
   std::string horizontalInput = "Horizontal";
   std::string verticalInput = "Vertical";
   std::string jumpInput = "Jump";
@@ -32,7 +32,7 @@ class ThirdPersonInput : public engine::Component {
   std::string aimInput = "Aim";
   std::string shotInput = "Fire1";
   std::string reloadInput = "Reload";
-  bool toggleCrouch = true;  // a press crouches and the next stands (false: hold to crouch)
+  bool toggleCrouch = true;      // a press crouches and the next stands (false: hold to crouch)
   bool aimWhileShooting = true;  // shooting turns the character to the aim like aiming does
 
   // Scene-callable lock, as vehicle entry uses it.

@@ -30,15 +30,16 @@ void WeaponCollection::dropWeapon() {
   WeaponManager* m = manager.get();
   if (!m) return;
   engine::GameObject* held = nullptr;
-  if (ShootingWeapon* gun = m->rightWeapon.get()) held = &gun->gameObject();
-  else if (MeleeWeapon* melee = m->rightMeleeWeapon.get()) held = &melee->gameObject();
+  if (ShootingWeapon* gun = m->rightWeapon.get())
+    held = &gun->gameObject();
+  else if (MeleeWeapon* melee = m->rightMeleeWeapon.get())
+    held = &melee->gameObject();
   if (!held) return;
   // One object may be both (a rifle that also clubs): both slots let go of it.
   if (m->rightWeapon && &m->rightWeapon->gameObject() == held) m->clearRightWeapon();
   if (m->rightMeleeWeapon && &m->rightMeleeWeapon->gameObject() == held) m->clearRightMeleeWeapon();
-  std::erase_if(weapons, [&](const engine::Ref<engine::GameObject>& w) {
-    return !w || w.get() == held;
-  });
+  std::erase_if(weapons,
+                [&](const engine::Ref<engine::GameObject>& w) { return !w || w.get() == held; });
   const engine::Transform& me = transform();
   held->transform().setParent(nullptr, true);
   held->transform().setPosition(me.position() + me.forward() * dropDistance);

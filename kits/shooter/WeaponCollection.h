@@ -16,8 +16,8 @@ class WeaponCollection : public engine::Component {
  public:
   // ---- Saved fields.
   std::vector<engine::Ref<engine::GameObject>> weapons;  // carried weapon objects
-  engine::Ref<WeaponManager> manager;  // found on this object when not set
-  float dropDistance = 0.6f;           // in front of the feet
+  engine::Ref<WeaponManager> manager;                    // found on this object when not set
+  float dropDistance = 0.6f;                             // in front of the feet
 
   // Drops the weapon held in the right hand (the gun, else the melee weapon); nothing when the
   // hands are empty.

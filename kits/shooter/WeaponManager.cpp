@@ -103,7 +103,9 @@ void WeaponManager::fire() {
   }
 }
 
-void WeaponManager::triggerPressed() { pressed_ = true; }
+void WeaponManager::triggerPressed() {
+  pressed_ = true;
+}
 
 void WeaponManager::reload() {
   ShootingWeapon* w = rightWeapon.get();

@@ -51,20 +51,20 @@ TEST_P(Sight, SeesThePlayerOnlyInRangeInViewAndInTheOpen) {
   (void)player;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Sight,
-    ::testing::Values(SightCase{"open ahead", {0, 0, 6}, false, true},
-                      SightCase{"behind the wall", {0, 0, 6}, true, false},
-                      SightCase{"past the wall's end", {9, 0, 6}, true, true},
-                      SightCase{"out of range", {0, 0, 25}, false, false},
-                      SightCase{"behind its back", {0, 0, -14}, false, false},
-                      SightCase{"close behind its back", {0, 0, -8}, false, true}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& ch : n)
-        if (ch == ' ' || ch == '\'') ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, Sight,
+                         ::testing::Values(SightCase{"open ahead", {0, 0, 6}, false, true},
+                                           SightCase{"behind the wall", {0, 0, 6}, true, false},
+                                           SightCase{"past the wall's end", {9, 0, 6}, true, true},
+                                           SightCase{"out of range", {0, 0, 25}, false, false},
+                                           SightCase{"behind its back", {0, 0, -14}, false, false},
+                                           SightCase{
+                                               "close behind its back", {0, 0, -8}, false, true}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (ch == ' ' || ch == '\'') ch = '_';
+                           return n;
+                         });
 
 TEST_F(Enemies, ChasesAroundAnObstacleAndStopsAtItsDistance) {
   addWall();
@@ -184,7 +184,7 @@ TEST_F(Enemies, DiesOnceAndIsRemovedFiveSecondsLater) {
   simulate(engine, 4.8f);
   ASSERT_TRUE(ref);
   EXPECT_LT(glm::length(ref->transform().position() - at), 0.05f);  // the dead stay put
-  EXPECT_EQ(enemy.gun->shotsFired(), firedAlive);  // the dead do not shoot
+  EXPECT_EQ(enemy.gun->shotsFired(), firedAlive);                   // the dead do not shoot
   simulate(engine, 0.4f);
   EXPECT_FALSE(ref);
   EXPECT_EQ(ownDeaths, 1);

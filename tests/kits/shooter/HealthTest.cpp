@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/anim/Animator.h"
 #include "kits/shooter/CharacterAnimation.h"
 #include "kits/shooter/Health.h"
 #include "kits/shooter/ShooterHooks.h"
@@ -38,7 +38,7 @@ TEST_F(HealthTest, StartsFullAndReportsEachBlowWithItsSender) {
   h->onReceiveDamage.subscribe(
       [&](const Damage& d) { seen.emplace_back(d.amount, d.sender.get()); });
   h->takeDamage(30, shooterObject);
-  h->takeDamage(0, shooterObject);  // nothing
+  h->takeDamage(0, shooterObject);   // nothing
   h->takeDamage(-5, shooterObject);  // no healing through damage
   EXPECT_EQ(h->currentHealth, 120.0f);
   ASSERT_EQ(seen.size(), 1u);

@@ -124,7 +124,8 @@ struct MaskCase {
 class HitMask : public Shots, public ::testing::WithParamInterface<MaskCase> {};
 
 TEST_P(HitMask, OnlyLayersInTheMaskAreHit) {
-  engine::GameObject* blocker = shootertest::addBox(Vector3{3, 1, 0}, Vector3{0.5f, 3, 3}, "Blocker");
+  engine::GameObject* blocker =
+      shootertest::addBox(Vector3{3, 1, 0}, Vector3{0.5f, 3, 3}, "Blocker");
   blocker->setLayer(GetParam().blockerLayer);
   engine::GameObject* t = shootertest::addTarget(Vector3{6, 1, 0});
   ProjectileSettings s = missile();
@@ -134,10 +135,11 @@ TEST_P(HitMask, OnlyLayersInTheMaskAreHit) {
   EXPECT_EQ(hit.object, GetParam().blocked ? blocker : t);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layers, HitMask,
-    ::testing::Values(MaskCase{8, 0xFFFFFFFFu, true}, MaskCase{8, ~(1u << 8), false},
-                      MaskCase{8, 1u << 0, false}, MaskCase{9, (1u << 9) | 1u, true}));
+INSTANTIATE_TEST_SUITE_P(Layers, HitMask,
+                         ::testing::Values(MaskCase{8, 0xFFFFFFFFu, true},
+                                           MaskCase{8, ~(1u << 8), false},
+                                           MaskCase{8, 1u << 0, false},
+                                           MaskCase{9, (1u << 9) | 1u, true}));
 
 TEST_F(Shots, NothingInTheMaskMeansNoHit) {
   shootertest::addTarget(Vector3{6, 1, 0});
@@ -207,7 +209,9 @@ TEST_F(Shots, HitHandlersRunForTheComponentTheyNameAndTheirTag) {
     b.lastDamage = h.damage;
   });
   hooks.addHitHandler<Pedestrian>(
-      [](Pedestrian& p, const ProjectileHit& h) { p.damages.push_back(static_cast<int>(h.damage)); },
+      [](Pedestrian& p, const ProjectileHit& h) {
+        p.damages.push_back(static_cast<int>(h.damage));
+      },
       "Human");
   engine::LogCapture log;
   ProjectileSettings s = missile();

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuildInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "kits/shooter/EnemyController.h"
 #include "kits/shooter/Health.h"
 #include "kits/shooter/ShootingWeapon.h"

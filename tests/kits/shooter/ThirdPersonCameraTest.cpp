@@ -20,7 +20,9 @@ namespace math = engine::math;
 using engine::Vector3;
 using shootertest::simulate;
 
-bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 class OrbitCamera : public ::testing::Test {
  protected:
@@ -36,7 +38,9 @@ class OrbitCamera : public ::testing::Test {
     camera->setAngles(0, 0);
     engine.step(shootertest::kStep);
   }
-  Vector3 pivot() const { return player.object->transform().position() + Vector3{0, camera->height, 0}; }
+  Vector3 pivot() const {
+    return player.object->transform().position() + Vector3{0, camera->height, 0};
+  }
   Vector3 at() const { return camera->transform().position(); }
   // Nothing but the player itself between its head and the camera.
   bool clearView() const {

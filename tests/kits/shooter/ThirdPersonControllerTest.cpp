@@ -187,7 +187,8 @@ class Mover : public engine::Component {
     b->movePosition(transform().position() + Vector3{speed * engine::Time::deltaTime(), 0, 0});
   }
   void update() override {
-    if (!byBody) transform().translate(Vector3{speed * engine::Time::deltaTime(), 0, 0}, engine::Space::World);
+    if (!byBody)
+      transform().translate(Vector3{speed * engine::Time::deltaTime(), 0, 0}, engine::Space::World);
   }
 };
 

@@ -134,8 +134,10 @@ TEST_F(Guns, SpreadScattersWithinItsConeAndRepeatsForASeed) {
     }
     EXPECT_LE(widest, 5.0f + 1e-3f);
     EXPECT_GT(widest, 3.0f);
-    if (run == 0) first = dirs;
-    else EXPECT_EQ(first, dirs);
+    if (run == 0)
+      first = dirs;
+    else
+      EXPECT_EQ(first, dirs);
   }
 }
 
@@ -192,12 +194,14 @@ class Melee : public ::testing::Test {
     victim = shootertest::addTarget(Vector3{0, 1, 1.2f}, 100, "Victim");
     club = engine::GameObject::create("Club");
     club->transform().setParent(&player.object->transform(), false);
-    melee = club->addComponent<shooter::MeleeWeapon>([](shooter::MeleeWeapon& m) { m.damage = 20; });
+    melee =
+        club->addComponent<shooter::MeleeWeapon>([](shooter::MeleeWeapon& m) { m.damage = 20; });
     engine::GameObject* head = engine::GameObject::create("Head");
     head->transform().setParent(&club->transform(), false);
     head->transform().setLocalPosition(Vector3{0, 1.2f, 0.6f});
     head->addComponent<engine::SphereCollider>()->setRadius(0.3f);
-    box = head->addComponent<shooter::MeleeHitBox>([](shooter::MeleeHitBox& b) { b.damagePercentage = 50; });
+    box = head->addComponent<shooter::MeleeHitBox>(
+        [](shooter::MeleeHitBox& b) { b.damagePercentage = 50; });
     melee->hitBoxes = {box};
     box->weapon = melee;
     player.weapons->setRightMeleeWeapon(club);
@@ -225,7 +229,7 @@ TEST_F(Melee, HitBoxesAreTaggedTriggersThatStrikeOnlyWhileSwitchedOn) {
   simulate(engine, 0.2f);
   player.weapons->enableMeleeHitBoxes();
   simulate(engine, 0.2f);
-  EXPECT_EQ(health(), 80.0f);  // a new swing strikes again
+  EXPECT_EQ(health(), 80.0f);                       // a new swing strikes again
   EXPECT_EQ(player.health->currentHealth, 100.0f);  // never the wielder
 }
 
@@ -249,7 +253,8 @@ class ActionTrigger : public ::testing::Test {
     });
     action = zone->addComponent<shooter::GenericActionTrigger>();
     player = shootertest::addPlayer(Vector3{0, 0, 0});
-    shooter::ShooterHooks::current().onActionButton.subscribe([&](bool on) { shown.push_back(on); });
+    shooter::ShooterHooks::current().onActionButton.subscribe(
+        [&](bool on) { shown.push_back(on); });
     simulate(engine, 0.1f);
   }
   engine::Engine engine;
