@@ -52,7 +52,7 @@ Vector3 streetPoint(engine::Random& r) {
 
 void BM_PlayerAndFiftyEnemiesFrame(benchmark::State& state) {
   engine::Log::setConsole(false);
-  engine::Engine engine({.seed = 3});
+  shootertest::ShooterEngine engine({.seed = 3});
   buildCity(engine);
   if (!shootertest::bakeNavMesh(engine)) state.SkipWithError("navigation bake failed");
   auto player = shootertest::addPlayer(Vector3{-kSize * 0.5f + kStreet * 0.5f, 0, 0});
@@ -104,7 +104,7 @@ BENCHMARK(BM_PlayerAndFiftyEnemiesFrame)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_ThousandProjectileRays(benchmark::State& state) {
   engine::Log::setConsole(false);
-  engine::Engine engine({.seed = 5});
+  shootertest::ShooterEngine engine({.seed = 5});
   buildCity(engine);
   engine::Random& r = engine.random();
   // Targets with health stand in the streets, as enemies would.

@@ -65,7 +65,7 @@ void GenericActionTrigger::doAction() {
   const engine::Ref<GenericActionTrigger> self(this);
   onPressAction.raise(*p);
   for (const engine::PersistentCall& call : onDoAction)
-    if (self) call.invoke({});
+    if (self) call.invoke(engine::MethodArg{});
   if (self && disableAfterUse) setEnabled(false);
 }
 

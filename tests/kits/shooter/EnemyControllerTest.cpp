@@ -28,7 +28,7 @@ class Enemies : public ::testing::Test {
   engine::GameObject* addWall() {
     return shootertest::addBox(Vector3{0, 1.5f, 0}, Vector3{8, 3, 1}, "Wall");
   }
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
 };
 
 struct SightCase {

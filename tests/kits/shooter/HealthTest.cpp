@@ -11,6 +11,7 @@
 #include "kits/shooter/CharacterAnimation.h"
 #include "kits/shooter/Health.h"
 #include "kits/shooter/ShooterHooks.h"
+#include "tests/kits/shooter/ShooterTestScene.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class HealthTest : public ::testing::Test {
       h.isPlayer = player;
     });
   }
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
 };
 
 TEST_F(HealthTest, StartsFullAndReportsEachBlowWithItsSender) {
@@ -116,7 +117,7 @@ TEST_F(HealthTest, HooksBelongToTheirEngine) {
   int hooks = 0;
   ShooterHooks::current().onPlayerDead.subscribe([&](Health&) { ++hooks; });
   {
-    engine::Engine other;
+    shootertest::ShooterEngine other;
     EXPECT_FALSE(ShooterHooks::current().onPlayerDead.hasSubscribers());
     engine::GameObject* g = engine::GameObject::create("OtherPlayer");
     g->addComponent<Health>([](Health& x) { x.isPlayer = true; })->takeDamage(500);
@@ -130,7 +131,7 @@ TEST_F(HealthTest, HooksBelongToTheirEngine) {
 namespace {
 
 TEST(HealthAnimation, BlowsAndDeathPlayOnTheCharactersAnimator) {
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
   engine::GameObject* g = engine::GameObject::create("Fighter");
   engine::Animator* a = shooter::CharacterAnimation::ensure(*g);
   auto* h = g->addComponent<Health>();

@@ -70,7 +70,7 @@ class Shots : public ::testing::Test {
   bool fire(const ProjectileSettings& s, ProjectileHit* hit = nullptr, float range = 50) {
     return ProjectileRay::fire(s, origin, origin + Vector3{range, 0, 0}, nullptr, hit);
   }
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
   Vector3 origin{0, 1, 0};
 };
 
@@ -250,7 +250,7 @@ TEST_F(Shots, EffectsShowATracerAndSparksThatGoAway) {
 class Flying : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Flying, AProjectileHitsWhatLiesOnItsWayWithItsFallOff) {
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
   const bool withBody = GetParam();
   engine::GameObject* t = shootertest::addTarget(Vector3{20.5f, 1, 0}, 500);
   engine::GameObject* tank = engine::GameObject::create("Tank");
@@ -283,7 +283,7 @@ TEST_P(Flying, AProjectileHitsWhatLiesOnItsWayWithItsFallOff) {
 INSTANTIATE_TEST_SUITE_P(BodyOrVelocity, Flying, ::testing::Values(true, false));
 
 TEST(FlyingLife, AMissThatFliesOnRemovesItselfAtTheEndOfItsLife) {
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
   engine::GameObject* m = engine::GameObject::create("Stray");
   m->addComponent<shooter::Projectile>([](shooter::Projectile& p) {
     p.velocity = Vector3{0, 0, 10};

@@ -40,7 +40,7 @@ struct TypeCase {
 
 class Registration : public ::testing::TestWithParam<TypeCase> {
  protected:
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
 };
 
 TEST_P(Registration, TypesAreCreatableByNameWithTheirFieldsAndOperations) {
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"doAction"}}));
 
 TEST(ProjectileFields, TheMissileSettingsAreReachableByName) {
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
   engine::GameObject* g = engine::GameObject::create("Missile");
   engine::Component* p = g->addComponent("shooter.Projectile");
   ASSERT_NE(p, nullptr);
@@ -123,7 +123,7 @@ class Templates : public ::testing::Test {
     EXPECT_NE(t, nullptr) << error;
     return t ? engine.instantiate(*t, at, engine::math::kIdentity) : nullptr;
   }
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
 };
 
 TEST_F(Templates, ThePlayerComesArmedWithItsCameraAndControls) {
@@ -178,6 +178,8 @@ TEST_F(Templates, AnEnemyFromItsTemplateFightsAPlayerFromTheirsAndDies) {
   EXPECT_EQ(kills, 1);
   shootertest::simulate(engine, 5.5f);
   EXPECT_FALSE(enemyRef);
+  // Everything the kit used was set up beforehand, as the app does.
+  EXPECT_TRUE(engine.missingServices().empty());
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimatorService.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/io/TemplateLibrary.h"
+#include "engine/nav/NavigationService.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuildInput.h"
@@ -20,6 +25,14 @@ namespace shootertest {
 namespace math = engine::math;
 using engine::GameObject;
 using engine::Vector3;
+
+ShooterEngine::ShooterEngine(engine::EngineOptions options) : Engine(options) {
+  addService<engine::InputSystem>();
+  addService<engine::PhysicsWorld>();
+  addService<engine::NavigationService>();
+  addService<engine::AnimatorService>();
+  addService<engine::TemplateLibrary>();
+}
 
 GameObject* addBox(const Vector3& centre, const Vector3& size, const char* name) {
   GameObject* g = GameObject::create(name);

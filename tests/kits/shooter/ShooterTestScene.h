@@ -18,6 +18,12 @@ class WeaponManager;
 namespace shootertest {
 
 constexpr float kStep = 0.02f;  // one physics step per frame
+
+// An engine with the services the kit's components use, added at setup as the app does.
+class ShooterEngine : public engine::Engine {
+ public:
+  explicit ShooterEngine(engine::EngineOptions options = {});
+};
 constexpr float kRadius = 0.3f;
 constexpr float kHeight = 1.8f;
 

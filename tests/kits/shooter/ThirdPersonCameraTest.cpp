@@ -51,7 +51,7 @@ class OrbitCamera : public ::testing::Test {
         player.object->getComponent<engine::Rigidbody>());
   }
 
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
   shootertest::Player player;
   shooter::ThirdPersonCamera* camera = nullptr;
 };

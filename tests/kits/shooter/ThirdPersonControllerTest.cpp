@@ -31,7 +31,7 @@ class Locomotion : public ::testing::Test {
   }
   Vector3 feet() const { return player.object->transform().position(); }
 
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
   shootertest::Player player;
 };
 
@@ -195,7 +195,7 @@ class Mover : public engine::Component {
 class Platforms : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Platforms, CarriesTheCharacterStandingOnIt) {
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
   shootertest::addGround();
   engine::GameObject* deck = shootertest::addBox(Vector3{0, 0.75f, 0}, Vector3{4, 0.5f, 4}, "Deck");
   auto* body = deck->addComponent<engine::Rigidbody>();

@@ -24,12 +24,14 @@ using shootertest::simulate;
 // when a finger lands on it.
 class PressNextFrame : public engine::Service {
  public:
-  explicit PressNextFrame(engine::Engine& e) : Service(e) {}
-  std::shared_ptr<engine::VirtualButton> button;
-  void beginFrame() override {
-    if (button) button->pressed();
-    button.reset();
+  explicit PressNextFrame(engine::Engine& e) : Service(e) {
+    // Where the on-screen buttons press theirs: pointer routing, after the input system.
+    runIn(engine::FramePhase::Input, 10, "PressNextFrame", [this] {
+      if (button) button->pressed();
+      button.reset();
+    });
   }
+  std::shared_ptr<engine::VirtualButton> button;
 };
 
 class Controls : public ::testing::Test {
@@ -48,7 +50,7 @@ class Controls : public ::testing::Test {
   }
   Vector3 feet() const { return player.object->transform().position(); }
 
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
   shootertest::Player player;
   shooter::ThirdPersonInput* input = nullptr;
   shooter::ThirdPersonCamera* camera = nullptr;
@@ -92,7 +94,7 @@ TEST_F(Controls, OnScreenButtonsByNameShootAndCrouch) {
   simulate(engine, 0.5f);
   fire->released();
   EXPECT_GT(gun->shotsFired(), 0);
-  engine.service<PressNextFrame>().button = crouch;
+  engine.addService<PressNextFrame>().button = crouch;
   engine.step(shootertest::kStep);
   crouch->released();
   simulate(engine, 0.1f);

@@ -42,7 +42,7 @@ class Guns : public ::testing::Test {
   }
   float lost() const { return 10000 - target->getComponent<shooter::Health>()->currentHealth; }
 
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
   shootertest::Player player;
   engine::GameObject* target = nullptr;
   ShootingWeapon* gun = nullptr;
@@ -124,7 +124,7 @@ TEST_F(Guns, AimsAtWhatTheViewCentresOn) {
 TEST_F(Guns, SpreadScattersWithinItsConeAndRepeatsForASeed) {
   std::vector<Vector3> first;
   for (int run = 0; run < 2; ++run) {
-    engine::Engine e({.seed = 7});
+    shootertest::ShooterEngine e({.seed = 7});
     std::vector<Vector3> dirs;
     for (int i = 0; i < 200; ++i) dirs.push_back(ShootingWeapon::scatter(Vector3{0, 0, 1}, 5.0f));
     float widest = 0;
@@ -209,7 +209,7 @@ class Melee : public ::testing::Test {
   }
   float health() const { return victim->getComponent<shooter::Health>()->currentHealth; }
 
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
   shootertest::Player player;
   engine::GameObject* victim = nullptr;
   engine::GameObject* club = nullptr;
@@ -257,7 +257,7 @@ class ActionTrigger : public ::testing::Test {
         [&](bool on) { shown.push_back(on); });
     simulate(engine, 0.1f);
   }
-  engine::Engine engine;
+  shootertest::ShooterEngine engine;
   engine::GameObject* zone = nullptr;
   shooter::GenericActionTrigger* action = nullptr;
   shootertest::Player player;
