@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/render/LineRenderer.h"
+#include "game/flight/ForceLimiter.h"
 #include "game/flight/GDrive.h"
 #include "game/flight/GKey.h"
 #include "game/flight/GPivot.h"
@@ -469,6 +470,9 @@ class GAircraft : public engine::Component {
   void ProcessLiftnDrag();
   void ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc);
   void ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc);
+  // Splits this step's surface forces into braking and lift and scales the braking so that,
+  // together, it reverses no element's flow.
+  void limitDrag();
   void ProcessPivots();
   void ProcessTrails();
   void ProcessCrash();
@@ -543,6 +547,9 @@ class GAircraft : public engine::Component {
     float radius, speed;
   };
   std::vector<TrailWash> trailWash_;
+  ForceLimiter forceLimiter_;
+  // The surface forces of the step, summed about the centre of mass.
+  engine::Vector3 surfaceForce_{0}, surfaceTorque_{0};
   engine::Vector3 rootPosition_{0}, rootScale_{1};
   engine::Quaternion rootRotation_{1, 0, 0, 0};
   mutable engine::Rigidbody* body_ = nullptr;

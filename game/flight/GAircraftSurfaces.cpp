@@ -92,11 +92,20 @@ void GAircraft::ProcessLiftnDrag() {
     if (GSurface* s = surfaces[static_cast<size_t>(i)].get()) ProcessLiftnDragOfElement(s, nullptr);
   for (int i = 0; i < labeled_surfaces_count; ++i)
     ProcessLiftnDragOfElement(nullptr, labeled_surfaces[static_cast<size_t>(i)].get());
+  limitDrag();
+  surfaceForce_ = surfaceTorque_ = engine::Vector3{0};
   for (int i = 0; i < surfaces_count; ++i)
     if (GSurface* s = surfaces[static_cast<size_t>(i)].get())
       ProcessLiftnDragOfElement2ndPass(s, nullptr);
   for (int i = 0; i < labeled_surfaces_count; ++i)
     ProcessLiftnDragOfElement2ndPass(nullptr, labeled_surfaces[static_cast<size_t>(i)].get());
+  // One force and one torque about the centre of mass are the same push as every element's
+  // force at its own position; the torque is held to the body's maximum spin.
+  if (engine::Rigidbody* rb = body();
+      rb && (surfaceForce_ != engine::Vector3{0} || surfaceTorque_ != engine::Vector3{0})) {
+    rb->addForce(surfaceForce_);
+    rb->addTorque(forceLimiter_.limitTorque(surfaceTorque_));
+  }
   stall = analysis_surfaces > 0 ? stalled_surfaces / analysis_surfaces : 0.0f;
   max_magnitude = std::max(0.999f * max_magnitude + 0.001f * max_magnitude_now, 0.1f);
 }
@@ -437,6 +446,43 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
   }
 }
 
+// The forces of the step as they reach the body. Lift is along the element's up axis, so when
+// the flow meets the element from above its up axis (a small negative angle of attack) part of
+// it points along the motion and would push the aircraft on without any engine: energy from
+// nowhere, which grows without bound in a dive or a tumble. Only the part across the flow is
+// kept, plus the part that brakes; the braking forces are then scaled together so that none of
+// them reverses the flow it damps (ForceLimiter).
+void GAircraft::limitDrag() {
+  engine::Rigidbody* rb = body();
+  if (!rb || !simulationForcesActive || !globalApplyForceVectors) return;
+  forceLimiter_.begin(*rb, engine::Time::fixedDeltaTime());
+  const float scale = globalSimulationScale;
+  bool refused = false;
+  // The element's motion through the air as the step starts: the body's own point velocity, so
+  // that the split holds for the step the forces act in even in a fast spin.
+  auto split = [&](GSurfaceDesc& d) {
+    const engine::Vector3 flow = forceLimiter_.pointVelocity(d.lastPosition) + neg_windspeed;
+    const engine::Vector3 along = engine::math::normalized(flow);
+    const float l = glm::dot(d.lift, along);
+    d.appliedLift = (d.lift - along * l) * scale;
+    d.appliedBrake = (d.drag + along * std::min(l, 0.0f)) * scale;
+    if (!forceLimiter_.add(d.lastPosition, flow, d.appliedBrake)) {
+      d.appliedBrake = engine::Vector3{0};
+      refused = true;
+    }
+  };
+  for (int i = 0; i < surfaces_count; ++i)
+    if (GSurface* s = surfaces[static_cast<size_t>(i)].get()) split(*s);
+  for (int i = 0; i < labeled_surfaces_count; ++i) split(*labeled_surfaces[static_cast<size_t>(i)]);
+  (void)refused;
+  const float k = forceLimiter_.factor();
+  if (k >= 1) return;
+  for (int i = 0; i < surfaces_count; ++i)
+    if (GSurface* s = surfaces[static_cast<size_t>(i)].get()) s->appliedBrake *= k;
+  for (int i = 0; i < labeled_surfaces_count; ++i)
+    labeled_surfaces[static_cast<size_t>(i)]->appliedBrake *= k;
+}
+
 void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
   if (!simulationForcesActive || !globalApplyForceVectors) return;
   // A debug switch: holding Z suppresses every surface force.
@@ -446,10 +492,11 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurface
   engine::GameObject* obj = gsurf ? &gsurf->gameObject() : gsurfdesc->sceneObject.get();
   engine::Rigidbody* rb = body();
   if (!obj || !rb) return;
-  const engine::Vector3 f = (d.drag + d.lift) * globalSimulationScale;
+  const engine::Vector3 f = d.appliedBrake + d.appliedLift;
   if (!std::isfinite(f.x + f.y + f.z)) return;
   // The first pass left the element's position of this step in lastPosition.
-  rb->addForceAtPosition(f, d.lastPosition);
+  surfaceForce_ += f;
+  surfaceTorque_ += glm::cross(d.lastPosition - forceLimiter_.centre(), f);
 }
 
 }  // namespace game
