@@ -91,9 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // A tree of them under a fresh aircraft.
-  GAircraft::resetGlobals();
-  game::GWindBasic::resetGlobals();
-  game::GPivot::anyPivots.reset();
   engine::GameObject* root = engine::GameObject::create("fuzzcraft");
   auto* rb = root->addComponent<engine::Rigidbody>();
   rb->setUseGravity(false);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -152,11 +153,13 @@ class GAircraft : public engine::Component {
   bool wPressed = false, sPressed = false, aPressed = false, dPressed = false;
   bool startPressed = false;
 
-  // ---- Statics.
-  static engine::Ref<GAircraft> singleton;
-  static bool GAircraftDropPointVelocity;
-  static bool isSimulationPaused;
-  static bool isPhysicsPaused;
+  // ---- Program-wide values, one set per engine.
+  static engine::EngineLocal<engine::Ref<GAircraft>> singleton;
+  static engine::EngineLocal<bool> isSimulationPaused;
+  static engine::EngineLocal<bool> isPhysicsPaused;
+  // The just-placed state of this aircraft: its velocity history restarts. Each aircraft has its
+  // own, so placing one never blanks the flow of the others.
+  bool GAircraftDropPointVelocity = false;
 
   // ---- Assembly.
   static constexpr int surfaces_maxcount = 100;
@@ -510,9 +513,6 @@ class GAircraft : public engine::Component {
   bool placeAt(const engine::GameObject& reference, float newSpeed);
   bool placeAt(const engine::Vector3& position, const engine::Vector3& eulerAngles);
   bool placeAt(const engine::GameObject& reference);
-
-  // Back to the program-start values of the statics (tests, scene reloads).
-  static void resetGlobals();
 
   engine::Rigidbody* body() const;
 

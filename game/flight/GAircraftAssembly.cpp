@@ -94,7 +94,7 @@ void GAircraft::assemble() {
     noBody_ = true;
     return;
   }
-  if (!singleton) singleton = this;
+  if (engine::Ref<GAircraft>& first = singleton.get(gameObject().engine()); !first) first = this;
   if (engine::GameObject* snd = findSoundObject())
     if (engine::AudioSource* s = snd->getComponent<engine::AudioSource>())
       inputThrottleNitroSoundSource = s;

@@ -48,7 +48,7 @@ void GAircraft::ProcessDrives() {
   total_engine_force = 0;
   captureRoot();
   const engine::Vector3 p = rootPosition_;
-  neg_windspeed = GWindBasic::windAt(p) + vibrationGet();
+  neg_windspeed = GWindBasic::windAt(gameObject().engine(), p) + vibrationGet();
   kineticsGroundEffectForce = 0;
   for (int i = 0; i < surfacedrives_count; ++i)
     if (GDrive* d = surfacedrives[static_cast<size_t>(i)].get())

@@ -57,7 +57,7 @@ void GAircraft::placementOf(const engine::GameObject& obj, engine::Vector3& posi
 void GAircraft::ProcessLiftnDrag() {
   captureRoot();
   const engine::Vector3 p = rootPosition_;
-  neg_windspeed = -GWindBasic::windAt(p) - vibrationGet();
+  neg_windspeed = -GWindBasic::windAt(gameObject().engine(), p) - vibrationGet();
   airdensity = 1.196f * std::pow(0.00055f, (height + p.y) / 60000.0f);
   kdrag = airdensity * 0.5f * globalDragMultiplier;
   klift = airdensity * 0.5f * globalLiftMultiplier;

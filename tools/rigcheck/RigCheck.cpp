@@ -95,9 +95,14 @@ Result checkObject(engine::GameObject& root, std::ostream& out) {
     return Result::NotAnAircraft;
   }
   engine::LogCapture capture;
-  GAircraft::resetGlobals();
+  // The parameter helpers log what they read through the engine's first aircraft: for the
+  // report that is the one under check.
+  engine::Ref<GAircraft>& first = GAircraft::singleton.get(root.engine());
+  const engine::Ref<GAircraft> previous = first;
+  first = a;
   a->globalDebugNodes = true;
   a->assemble();
+  first = previous ? previous : engine::Ref<GAircraft>(a);
   if (!a->assembled()) {
     for (const auto& l : capture.lines()) out << "  " << l.text << "\n";
     return Result::NotAnAircraft;

@@ -14,8 +14,6 @@ namespace {
 class FlightSurface : public ::testing::Test {
  protected:
   void SetUp() override {
-    GAircraft::resetGlobals();
-    GWindBasic::resetGlobals();
     engine::GameObject* root = engine::GameObject::create("plane");
     a = root->addComponent<GAircraft>();
     a->globalDebugNodes = false;
@@ -102,11 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LaminarCase{20, 25, 1 - 0.31864f, 0, true}));
 
 TEST_F(FlightSurface, JustPlacedElementFeelsNoFlow) {
-  GAircraft::GAircraftDropPointVelocity = true;
+  a->GAircraftDropPointVelocity = true;
   flow({0, 0, 50});
   EXPECT_EQ(a->tmp_v, (engine::Vector3{0}));
   EXPECT_EQ(glm::length(a->lift), 0);
-  GAircraft::GAircraftDropPointVelocity = false;
 }
 
 TEST_F(FlightSurface, DebugLineListsTheActiveTerms) {
