@@ -24,7 +24,7 @@ void ForceLimiter::begin(const engine::Rigidbody& body, float dt) {
 }
 
 bool ForceLimiter::add(const engine::Vector3& at, const engine::Vector3& flow,
-                      const engine::Vector3& force) {
+                       const engine::Vector3& force) {
   const float along = glm::dot(force, flow);
   if (!(along < 0)) return glm::dot(force, force) == 0;  // a zero force is harmless
   entries_.push_back({at - centre_, flow, force});

@@ -98,7 +98,8 @@ float GAircraft::ReplaceFloatIgnoreCase(const std::string& s, const std::string&
                                         float defaultvalue) {
   float v = 0;
   if (!FindFloatIgnoreCase(s, "_" + id + ":", "_", v)) return defaultvalue;
-  if (GAircraft* first = singleton->get()) first->log("    " + s + " " + id + " is [" + fmt::format("{}", v) + "]");
+  if (GAircraft* first = singleton->get())
+    first->log("    " + s + " " + id + " is [" + fmt::format("{}", v) + "]");
   return v;
 }
 

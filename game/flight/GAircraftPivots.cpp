@@ -140,7 +140,8 @@ void GAircraft::ProcessTrails() {
     surfacetrails_interval_count -= 1;
   }
   const engine::Vector3 p = transform().position();
-  const engine::Vector3 w = GWindBasic::windAt(gameObject().engine(), p) * engine::Time::fixedDeltaTime();
+  const engine::Vector3 w =
+      GWindBasic::windAt(gameObject().engine(), p) * engine::Time::fixedDeltaTime();
   neg_windspeed = w;
   trailWash_.clear();
   for (int i = 0; i < labeled_surfacedrives_count; ++i) {

@@ -42,8 +42,8 @@ TEST_P(FlightStability, TwentyMinutesStayFiniteAndBelowTerminalSpeed) {
   engine::GameObject* plane = FlightTemplates::buildAeroplane({0, 3000, 0});
   GAircraft* a = plane->getComponent<GAircraft>();
   a->globalDebugNodes = false;
-  a->inputThrottleSource = a->inputElevatorSource = a->inputAileronsSource =
-      a->inputRudderSource = Src::user;
+  a->inputThrottleSource = a->inputElevatorSource = a->inputAileronsSource = a->inputRudderSource =
+      Src::user;
   auto* rb = plane->getComponent<engine::Rigidbody>();
   engine.step(m.dt);
   a->placeAt(plane->transform().position(), m.euler, 60.0f, m.throttle);
@@ -73,13 +73,14 @@ TEST_P(FlightStability, TwentyMinutesStayFiniteAndBelowTerminalSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Envelope, FlightStability,
-    ::testing::Values(Manoeuvre{"vertical dive, full throttle", {90, 0, 0}, 1, 0.5f, 0.5f, 0.5f, 0.02f},
-                      Manoeuvre{"dive pushing the stick", {45, 0, 0}, 1, 0, 0.5f, 0.5f, 0.02f},
-                      Manoeuvre{"spin", {0, 0, 0}, 0, 1, 1, 1, 0.02f},
-                      Manoeuvre{"inverted, full throttle", {0, 0, 180}, 1, 0.5f, 0.5f, 0.5f, 0.02f},
-                      Manoeuvre{"vertical dive, long steps", {90, 0, 0}, 1, 0.5f, 0.5f, 0.5f, 0.1f},
-                      Manoeuvre{"spin, long steps", {0, 0, 0}, 0, 1, 1, 1, 0.1f},
-                      Manoeuvre{"inverted, long steps", {0, 0, 180}, 1, 0, 0, 0.5f, 0.1f}),
+    ::testing::Values(
+        Manoeuvre{"vertical dive, full throttle", {90, 0, 0}, 1, 0.5f, 0.5f, 0.5f, 0.02f},
+        Manoeuvre{"dive pushing the stick", {45, 0, 0}, 1, 0, 0.5f, 0.5f, 0.02f},
+        Manoeuvre{"spin", {0, 0, 0}, 0, 1, 1, 1, 0.02f},
+        Manoeuvre{"inverted, full throttle", {0, 0, 180}, 1, 0.5f, 0.5f, 0.5f, 0.02f},
+        Manoeuvre{"vertical dive, long steps", {90, 0, 0}, 1, 0.5f, 0.5f, 0.5f, 0.1f},
+        Manoeuvre{"spin, long steps", {0, 0, 0}, 0, 1, 1, 1, 0.1f},
+        Manoeuvre{"inverted, long steps", {0, 0, 180}, 1, 0, 0, 0.5f, 0.1f}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace

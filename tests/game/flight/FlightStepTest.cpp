@@ -33,9 +33,7 @@ class FlightStep : public ::testing::Test {
     a->globalDebugNodes = false;
     a->inputThrottleSource = GAircraft::TAxisSource::user;
   }
-  void TearDown() override {
-    FlightInput::setSource(nullptr);
-  }
+  void TearDown() override { FlightInput::setSource(nullptr); }
   engine::Engine engine;
   FlightKeyState keys;
   engine::GameObject* root = nullptr;

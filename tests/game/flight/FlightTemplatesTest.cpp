@@ -34,9 +34,7 @@ class FlightTemplatesTest : public ::testing::Test {
   void SetUp() override {
     FlightInput::setSource(&keys);  // no keys held
   }
-  void TearDown() override {
-    FlightInput::setSource(nullptr);
-  }
+  void TearDown() override { FlightInput::setSource(nullptr); }
   engine::GameObject* load(const char* file) {
     std::string error;
     auto scene = engine::SceneFile::read(contentPath(file), error);

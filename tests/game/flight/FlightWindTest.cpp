@@ -12,8 +12,7 @@ namespace {
 
 class FlightWind : public ::testing::Test {
  protected:
-  void SetUp() override {
-  }
+  void SetUp() override {}
   engine::Engine engine;
 };
 
