@@ -6,6 +6,8 @@ namespace engine {
 
 SKYWAY_REGISTER(LineRenderer);
 
+EngineLocal<bool> LineRenderer::drawn_;
+
 void LineRenderer::describe(Fields& f) {
   f("positions", positions)("startWidth", startWidth)("endWidth", endWidth)(
       "startColor", startColor)("endColor", endColor)("useWorldSpace", useWorldSpace);

@@ -101,6 +101,7 @@ RenderList RenderList::collect(Engine& engine, float aspect) {
   }
   for (auto& [key, batch] : batches) out.batches.push_back(std::move(batch));
 
+  LineRenderer::setDrawn(engine);
   for (LineRenderer* l : engine.findObjectsOfType<LineRenderer>()) {
     if (!l->isActiveAndEnabled() || l->positionCount() < 2) continue;
     out.lines.push_back(

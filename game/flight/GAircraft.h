@@ -557,6 +557,8 @@ class GAircraft : public engine::Component {
   bool assembled_ = false;
   bool noBody_ = false;
   bool crashHistoryFresh_ = true;
+  bool forceLinesShown_ = false;  // this step: force lines wanted and something draws lines
+  bool hasRotor_ = false;         // a drive of type rotor: it reads the ground probe
 };
 
 }  // namespace game

@@ -50,6 +50,7 @@ void GAircraft::ProcessDrives() {
   const engine::Vector3 p = rootPosition_;
   neg_windspeed = GWindBasic::windAt(gameObject().engine(), p) + vibrationGet();
   kineticsGroundEffectForce = 0;
+  hasRotor_ = false;
   for (int i = 0; i < surfacedrives_count; ++i)
     if (GDrive* d = surfacedrives[static_cast<size_t>(i)].get())
       processDrive(*d, d->gameObject(), false);
@@ -87,6 +88,7 @@ void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labele
   const float dt = engine::Time::fixedDeltaTime();
   engine::Rigidbody* rb = body();
   if (GAircraftDropPointVelocity) d.lastPosition = pos;
+  if (d.type == T::rotor) hasRotor_ = true;
 
   // 1. Flow at the drive.
   float groundLift = ProcessLiftnDragOfElement_klift;

@@ -62,13 +62,20 @@ void GAircraft::ProcessLiftnDrag() {
   kdrag = airdensity * 0.5f * globalDragMultiplier;
   klift = airdensity * 0.5f * globalLiftMultiplier;
 
-  const engine::Vector3 probe = transform().transformPoint(center) -
-                                engine::Vector3{0, kineticsGroundEffectProbeMinDistance, 0};
-  engine::RaycastHit hit;
-  if (engine::Physics::raycast(probe, engine::Vector3{0, -1, 0}, hit, 1e9f,
-                               static_cast<uint32_t>(kineticsGroundEffectLayermask))) {
-    distanceToGround = hit.distance;
-    yPositionOfGround = hit.point.y;
+  forceLinesShown_ = globalRenderForceVectors && engine::LineRenderer::drawn(gameObject().engine());
+  // The probe's results are read only by the ground effects and by rotors (their ground
+  // cushion): an aircraft with neither spares the ray cast, the largest single cost of a step.
+  if (kineticsGroundEffect != TGroundEffectType::none || hasRotor_) {
+    const engine::Vector3 probe = transform().transformPoint(center) -
+                                  engine::Vector3{0, kineticsGroundEffectProbeMinDistance, 0};
+    engine::RaycastHit hit;
+    if (engine::Physics::raycast(probe, engine::Vector3{0, -1, 0}, hit, 1e9f,
+                                 static_cast<uint32_t>(kineticsGroundEffectLayermask))) {
+      distanceToGround = hit.distance;
+      yPositionOfGround = hit.point.y;
+    } else {
+      distanceToGround = 1e9f;
+    }
   } else {
     distanceToGround = 1e9f;
   }
@@ -335,6 +342,8 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
        eZp = d.surfaceEnableZPositive, eXn = d.surfaceEnableXNegative,
        eYn = d.surfaceEnableYNegative, eZn = d.surfaceEnableZNegative;
   engine::LineRenderer* line = d.lineStrip.get();
+  // The force lines are for the eye only: nothing to update while nothing draws them.
+  const bool showForces = globalRenderForceVectors && line && forceLinesShown_;
   if (d.surfaceEnableThin) {
     const float X = d.cachedXScale, Y = d.cachedYScale, Z = d.cachedZScale;
     int axis = -1;
@@ -354,7 +363,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
       eZp = eZp || d.surfaceEnablePositive;
       eZn = eZn || d.surfaceEnableNegative;
     }
-    if (axis >= 0 && globalRenderForceVectors && line) {
+    if (axis >= 0 && showForces && line) {
       const float k = axis == 0 ? kx : (axis == 1 ? ky : kz);
       const engine::Color c =
           k < 0.9f ? kColorStall : (axis == 0 ? kColorRed : (axis == 1 ? kColorGreen : kColorBlue));
@@ -426,7 +435,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
   if (!std::isfinite(drag.x + drag.y + drag.z)) drag = engine::Vector3{0};
   if (!std::isfinite(lift.x + lift.y + lift.z)) lift = engine::Vector3{0};
 
-  if (globalRenderForceVectors && line) {
+  if (showForces && line) {
     line->setPositionCount(2);
     line->startWidth = scale * 0.1f;
     line->endWidth = 0;
