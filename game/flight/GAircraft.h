@@ -22,6 +22,7 @@
 #include "game/flight/GPivot.h"
 #include "game/flight/GSurface.h"
 #include "game/flight/GTrail.h"
+#include "game/flight/NameParameters.h"
 
 namespace engine {
 class AudioSource;
@@ -454,6 +455,9 @@ class GAircraft : public engine::Component {
   static std::string ReplaceStringIgnoreCase(const std::string& s, const std::string& id,
                                              const std::string& defaultvalue);
   static bool ReplaceBoolIgnoreCase(const std::string& s, const std::string& id, bool defaultvalue);
+
+  // Values in object names that were refused or corrected at assembly, for the rig checker.
+  std::vector<RigValueProblem> rigProblems;
 
   // Token and key application for one labeled record (used by assembly and the rig checker).
   void applySurfaceKeys(const std::string& name, LabeledSurfaceDesc& d);
