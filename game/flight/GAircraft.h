@@ -15,7 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/visual/LineRenderer.h"
 #include "game/flight/ForceLimiter.h"
 #include "game/flight/GDrive.h"
 #include "game/flight/GKey.h"
@@ -533,6 +533,7 @@ class GAircraft : public engine::Component {
                     const engine::Vector3& w);
   void processPivot(GPivotDesc& p, engine::GameObject& obj);
   void setChildRenderer(engine::GameObject& child, bool on);
+  static engine::Component* meshRendererOf(engine::GameObject& obj);
   // World placement of an element: direct children of the aircraft are placed from the root's
   // placement captured for this step, which spares the engine recomputing each child's matrix.
   void captureRoot();

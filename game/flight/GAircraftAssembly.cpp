@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/flight/GAircraft.h"
 #include "game/flight/GCenter.h"
 #include "game/flight/GDrive.h"
@@ -79,8 +79,19 @@ GAircraft* GAircraft::findGAircraft(engine::GameObject* obj, int maxdeep) {
   return nullptr;
 }
 
+// The flight model does not draw and does not link the renderer: the mesh renderer is found by
+// its registered type name. Where no renderer is linked (headless tools) there are no meshes.
+engine::Component* GAircraft::meshRendererOf(engine::GameObject& obj) {
+  static const engine::TypeInfo* const mesh = engine::TypeRegistry::instance().find("MeshRenderer");
+  if (!mesh) return nullptr;
+  for (const auto& c : obj.components())
+    if (const engine::TypeInfo* t = engine::TypeRegistry::instance().of(*c); t && t->isA(*mesh))
+      return c.get();
+  return nullptr;
+}
+
 void GAircraft::setChildRenderer(engine::GameObject& child, bool on) {
-  if (engine::MeshRenderer* m = child.getComponent<engine::MeshRenderer>()) m->setEnabled(on);
+  if (engine::Component* m = meshRendererOf(child)) m->setEnabled(on);
 }
 
 engine::GameObject* GAircraft::findSoundObject() {

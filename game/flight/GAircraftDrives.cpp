@@ -10,7 +10,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/flight/GAircraft.h"
 #include "game/flight/GWindBasic.h"
 
@@ -68,7 +67,7 @@ void GAircraft::ProcessDrives() {
     auto& m = *labeled_surfacemisc[static_cast<size_t>(i)];
     engine::GameObject* g = m.sceneObject.get();
     if (!g || !(m.lospeed || m.hispeed)) continue;
-    engine::MeshRenderer* r = g->getComponent<engine::MeshRenderer>();
+    engine::Component* r = meshRendererOf(*g);
     if (!r) continue;
     const float rpm = GPivot::getAnyPivot(m.pivotId + ".rpm");
     if (m.lospeed)

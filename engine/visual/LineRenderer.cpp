@@ -1,4 +1,4 @@
-#include "engine/render/LineRenderer.h"
+#include "engine/visual/LineRenderer.h"
 
 #include "engine/core/Transform.h"
 
