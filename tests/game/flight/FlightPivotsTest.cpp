@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/visual/LineRenderer.h"
 #include "game/flight/GAircraft.h"
 #include "game/flight/GPivot.h"
 #include "game/flight/GTrail.h"
