@@ -1,6 +1,6 @@
 #include "game/frontend/StoreLinks.h"
 
-#include "engine/net/Application.h"
+#include "engine/core/Application.h"
 
 namespace {
 

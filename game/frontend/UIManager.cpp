@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/net/Application.h"
+#include "engine/core/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ads/AdsManager.h"
 #include "game/state/EventHandlers.h"
@@ -169,7 +169,7 @@ void UIManager::SelectButton() {
 }
 
 void UIManager::exitYesBtnClick() {
-  gameObject().engine().requestQuit();
+  engine::Application::quit(gameObject().engine());
 }
 
 void UIManager::exitNoBtnClick() {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/net/Application.h"
+#include "engine/core/Application.h"
 #include "game/state/EventHandlers.h"
 #include "game/state/MissionNumber.h"
 #include "game/state/UIBaseScreen.h"
