@@ -11,12 +11,13 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Routine.h"
+
 namespace engine {
 
 class Component;
 class GameObject;
 class Object;
-class Routine;
 
 // The one argument an operation bound in scene data may take.
 using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
@@ -26,6 +27,8 @@ struct MethodInfo {
   std::string name;
   MethodArgKind arg = MethodArgKind::None;
   std::function<void(Component&, const MethodArg&)> call;
+  // Set for routines: makes the routine without starting it, so the caller keeps its handle.
+  std::function<Routine(Component&)> makeRoutine;
 };
 
 struct TypeInfo {
@@ -125,8 +128,9 @@ class TypeBuilder {
   static Object* asObject(const MethodArg& a);
 
   TypeBuilder& add(const std::string& name, MethodArgKind kind,
-                   std::function<void(Component&, const MethodArg&)> call) {
-    info_->methods[name] = MethodInfo{name, kind, std::move(call)};
+                   std::function<void(Component&, const MethodArg&)> call,
+                   std::function<Routine(Component&)> makeRoutine = {}) {
+    info_->methods[name] = MethodInfo{name, kind, std::move(call), std::move(makeRoutine)};
     return *this;
   }
 
