@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/visual/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
@@ -90,17 +90,18 @@ RenderList RenderList::collect(Engine& engine, float aspect) {
       ++out.culledByView;
       continue;
     }
-    const Material& m = r->material;
+    const Material& m = r->drawnMaterial();
     DrawBatch& b = batches[Key{m.shader, filter->mesh, m.mainTexture}];
     b.mesh = filter->mesh;
     b.shader = m.shader;
     b.texture = m.mainTexture;
-    b.instances.push_back(InstanceData{model, m.color,
+    b.instances.push_back(InstanceData{model, m.drawnColor(),
                                        Vector4{m.mainTextureScale.x, m.mainTextureScale.y,
                                                m.mainTextureOffset.x, m.mainTextureOffset.y}});
   }
   for (auto& [key, batch] : batches) out.batches.push_back(std::move(batch));
 
+  LineRenderer::setDrawn(engine);
   for (LineRenderer* l : engine.findObjectsOfType<LineRenderer>()) {
     if (!l->isActiveAndEnabled() || l->positionCount() < 2) continue;
     out.lines.push_back(
