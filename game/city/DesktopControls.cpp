@@ -1,0 +1,68 @@
+#include "game/city/DesktopControls.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+
+SKYWAY_REGISTER_AS(city::DesktopControls, "DesktopControls");
+
+namespace city {
+
+namespace {
+
+// The input manager's own binding of the fire button, given back on disable.
+constexpr const char* kDefaultFireKey = "left ctrl";
+constexpr const char* kDefaultAltFireKey = "mouse 0";
+
+void defineLook(engine::InputSystem& in, const std::string& name, const std::string& negative,
+                const std::string& positive) {
+  if (name.empty() || in.hasAxis(name)) return;
+  engine::InputAxis a;
+  a.name = name;
+  a.negativeButton = negative;
+  a.positiveButton = positive;
+  a.gravity = 6;
+  a.sensitivity = 4;
+  in.defineAxis(std::move(a));
+}
+
+}  // namespace
+
+void DesktopControls::describe(engine::Fields& f) {
+  Component::describe(f);
+  f("fireButton", fireButton)("fireKey", fireKey)("altFireKey", altFireKey)("lookXAxis", lookXAxis)(
+      "lookYAxis", lookYAxis)("lookLeftKey", lookLeftKey)("lookRightKey", lookRightKey)(
+      "lookUpKey", lookUpKey)("lookDownKey", lookDownKey);
+}
+
+void DesktopControls::bindFire(const std::string& key, const std::string& alt) {
+  engine::InputSystem* in = gameObject().engine().findService<engine::InputSystem>();
+  if (!in || fireButton.empty()) return;
+  in->removeAxis(fireButton);
+  engine::InputAxis a;
+  a.name = fireButton;
+  a.positiveButton = key;
+  a.altPositiveButton = alt;
+  a.gravity = 1000;
+  a.sensitivity = 1000;
+  a.snap = false;
+  in->defineAxis(std::move(a));
+}
+
+void DesktopControls::onEnable() {
+  engine::InputSystem* in = gameObject().engine().findService<engine::InputSystem>();
+  if (!in) return;
+  bindFire(fireKey, altFireKey);
+  defineLook(*in, lookXAxis, lookLeftKey, lookRightKey);
+  defineLook(*in, lookYAxis, lookDownKey, lookUpKey);
+  applied_ = true;
+}
+
+void DesktopControls::onDisable() {
+  if (!applied_) return;
+  applied_ = false;
+  bindFire(kDefaultFireKey, kDefaultAltFireKey);
+}
+
+}  // namespace city
