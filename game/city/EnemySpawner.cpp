@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Asset.h"
@@ -41,7 +42,7 @@ void EnemySpawner::describe(engine::Fields& f) {
 }
 
 void EnemySpawner::start() {
-  if (spawnOnStart) SpawnAll();
+  if (spawnOnStart) spawnAll();
 }
 
 int EnemySpawner::aliveCount() const {
@@ -53,7 +54,7 @@ int EnemySpawner::aliveCount() const {
   return n;
 }
 
-int EnemySpawner::SpawnAll() {
+int EnemySpawner::spawnAll() {
   engine::Engine& engine = gameObject().engine();
   engine::GameObject* area = areaName.empty() ? nullptr : engine.findObject(areaName);
   if (!areaName.empty() && !area) {

@@ -21,8 +21,9 @@ class EnemySpawner : public engine::Component {
   float patrolDistance = 6.0f;
   bool spawnOnStart = true;
 
-  // Scene-callable: spawns at every point now; returns how many enemies were made.
-  int SpawnAll();
+  // Spawns at every point now; returns how many enemies were made.
+  int spawnAll();
+  void SpawnAll() { spawnAll(); }  // scene-callable
   const std::vector<engine::Ref<engine::GameObject>>& spawned() const { return spawned_; }
   int aliveCount() const;
 

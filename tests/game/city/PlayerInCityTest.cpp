@@ -87,7 +87,6 @@ class PlayerInCity : public ::testing::Test {
       engine.step(kFrame);
   }
   engine::InputSystem& input() { return engine.service<engine::InputSystem>(); }
-  engine::EventSystem& events() { return engine.service<engine::EventSystem>(); }
   Vector2 centreOf(const char* name) {
     GameObject* g = engine.findObject(name);
     EXPECT_NE(g, nullptr) << name;
@@ -104,7 +103,7 @@ class PlayerInCity : public ::testing::Test {
   void aimCameraAt(const Vector3& point) {
     for (int i = 0; i < 6; ++i) {
       camera->updateCamera(0);
-      const Vector3 d = engine::math::normalize(point - camera->viewOrigin());
+      const Vector3 d = engine::math::normalized(point - camera->viewOrigin());
       camera->setAngles(std::atan2(d.x, d.z) * 57.29578f, -std::asin(d.y) * 57.29578f);
     }
     camera->updateCamera(0);
@@ -114,7 +113,7 @@ class PlayerInCity : public ::testing::Test {
     const Vector3 e = enemy.transform().position();
     Vector3 away = arena() - e;
     away.y = 0;
-    away = engine::math::normalize(away);
+    away = engine::math::normalized(away);
     controller->teleport(e + away * distance);
     engine.step(kFrame);
   }
@@ -168,7 +167,7 @@ TEST_F(PlayerInCity, ThePlayerWearsTheBlueFigureWithTheGunInItsRightHand) {
   run(0.5f);
   EXPECT_GT(figure->rightArmPitch(), 80.0f);
   const Vector3 gunForward = weapons->rightWeapon->transform().forward();
-  EXPECT_GT(engine::math::dot(gunForward, player->transform().forward()), 0.9f);
+  EXPECT_GT(glm::dot(gunForward, player->transform().forward()), 0.9f);
   input().setMouseButton(1, false);
 }
 
@@ -185,8 +184,9 @@ TEST_P(PlayerWalks, ForwardMovesItAlongTheView) {
   const Vector3 forward = camera->planarForward();
   if (GetParam().stick) {
     const Vector2 knob = centreOf("StickKnob");
-    events().pointerDown(knob, 1);
-    events().pointerMove(knob + Vector2(0, 100), 1);  // straight up, past the rim
+    input().touchBegin(1, knob);
+    engine.step(kFrame);
+    input().touchMove(1, knob + Vector2(0, 100));  // straight up, past the rim
   } else {
     input().keyDown(engine::KeyCode::W);
   }
@@ -198,11 +198,11 @@ TEST_P(PlayerWalks, ForwardMovesItAlongTheView) {
   }
   EXPECT_NEAR(engine::Input::getAxis("Vertical"), 1, 1e-3f);
   const Vector3 moved = player->transform().position() - start;
-  EXPECT_GT(engine::math::dot(moved, forward), 3.0f);  // a run of 4.5 m/s for a second
-  EXPECT_LT(std::abs(engine::math::dot(moved, camera->planarRight())), 0.2f);
+  EXPECT_GT(glm::dot(moved, forward), 3.0f);  // a run of 4.5 m/s for a second
+  EXPECT_LT(std::abs(glm::dot(moved, camera->planarRight())), 0.2f);
   EXPECT_GT(widestSwing, 20.0f) << "the figure's legs swing with the speed";
   if (GetParam().stick)
-    events().pointerUp(centreOf("StickKnob"), 1);
+    input().touchEnd(1);
   else
     input().keyUp(engine::KeyCode::W);
   run(1.0f);
@@ -217,9 +217,9 @@ TEST_F(PlayerInCity, TheJumpButtonLiftsThePlayerAndItLandsAgain) {
   run(1.0f);
   const float ground = player->transform().position().y;
   const Vector2 jump = centreOf("JumpButton");
-  events().pointerDown(jump, 3);
+  input().touchBegin(3, jump);
   engine.step(kFrame);
-  events().pointerUp(jump, 3);
+  input().touchEnd(3);
   float top = ground;
   for (int i = 0; i < 120; ++i) {
     engine.step(kFrame);
@@ -343,7 +343,7 @@ TEST_F(PlayerInCity, FiringThroughFire1WithTheCameraAimedKillsAnArenaEnemy) {
   shooter::ShooterHooks::current().onEnemyDead.subscribe([&](shooter::Health&) { ++killed; }, this);
   placeFacing(*enemy, 10.0f);
   const Vector2 fire = centreOf("FireButton");
-  events().pointerDown(fire, 5);
+  input().touchBegin(5, fire);
   float lowest = enemyHealth->currentHealth;
   int frames = 0;
   for (; frames < 600 && !enemyHealth->isDead(); ++frames) {
@@ -351,7 +351,7 @@ TEST_F(PlayerInCity, FiringThroughFire1WithTheCameraAimedKillsAnArenaEnemy) {
     engine.step(kFrame);
     lowest = std::min(lowest, enemyHealth->currentHealth);
   }
-  events().pointerUp(fire, 5);
+  input().touchEnd(5);
   shooter::ShooterHooks::current().onEnemyDead.unsubscribeKey(this);
   EXPECT_TRUE(enemyHealth->isDead()) << "health left " << lowest;
   EXPECT_LT(frames, 300) << "a pistol at 10 m takes a few seconds at most";
