@@ -41,8 +41,14 @@ void EnemySpawner::describe(engine::Fields& f) {
       "patrolDistance", patrolDistance)("spawnOnStart", spawnOnStart);
 }
 
+void EnemySpawner::awake() {
+  // The city before this object in the scene has made its spawn points by now; agents made
+  // before the navigation bake join the crowd on their first frame.
+  if (spawnOnStart) spawnAll(false);
+}
+
 void EnemySpawner::start() {
-  if (spawnOnStart) spawnAll();
+  if (spawnOnStart && !done_) spawnAll(true);
 }
 
 int EnemySpawner::aliveCount() const {
@@ -55,12 +61,17 @@ int EnemySpawner::aliveCount() const {
 }
 
 int EnemySpawner::spawnAll() {
+  return spawnAll(true);
+}
+
+int EnemySpawner::spawnAll(bool warn) {
   engine::Engine& engine = gameObject().engine();
   engine::GameObject* area = areaName.empty() ? nullptr : engine.findObject(areaName);
   if (!areaName.empty() && !area) {
-    engine::Log::warning(fmt::format("EnemySpawner: no area named \"{}\"", areaName));
+    if (warn) engine::Log::warning(fmt::format("EnemySpawner: no area named \"{}\"", areaName));
     return 0;
   }
+  done_ = true;
   auto* library = engine.findService<engine::TemplateLibrary>();
   engine::GameObject* original = library ? library->load(contentPath(enemyTemplate)) : nullptr;
   if (!original) {

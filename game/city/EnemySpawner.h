@@ -1,8 +1,9 @@
 #pragma once
-// Puts an enemy from a template at every spawn point of an area when the scene starts (the
-// city makes its spawn points while it is generated, so the enemies cannot be placed in the
-// scene file): each faces the area's middle and patrols between its spawn point and a point
-// `patrolDistance` toward that middle.
+// Puts an enemy from a template at every spawn point of an area as the scene loads (the city
+// makes its spawn points while it is generated, so the enemies cannot be placed in the scene
+// file): each faces the area's middle and patrols between its spawn point and a point
+// `patrolDistance` toward that middle. They stand before the first frame, so whatever reads the
+// loaded scene (a bot, a mission) finds them; an area made later gets its enemies at start.
 
 #include <string>
 #include <vector>
@@ -27,11 +28,15 @@ class EnemySpawner : public engine::Component {
   const std::vector<engine::Ref<engine::GameObject>>& spawned() const { return spawned_; }
   int aliveCount() const;
 
+  void awake() override;
   void start() override;
   void describe(engine::Fields& f) override;
 
  private:
+  int spawnAll(bool warn);
+
   std::vector<engine::Ref<engine::GameObject>> spawned_;
+  bool done_ = false;
 };
 
 }  // namespace city

@@ -67,6 +67,7 @@ class PlayerInCity : public ::testing::Test {
     engine.sceneManager().setBuilder(builder);
     ASSERT_TRUE(engine.sceneManager().loadSceneImmediately("gameplay"));
     ASSERT_EQ(builder->lastError(), "");
+    enemiesAtLoad = engine.findObjectsWithTag("Enemy").size();
     engine.step(kFrame);
     player = engine.findWithTag("Player");
     ASSERT_NE(player, nullptr);
@@ -124,6 +125,7 @@ class PlayerInCity : public ::testing::Test {
   shooter::ThirdPersonController* controller = nullptr;
   shooter::Health* health = nullptr;
   shooter::ThirdPersonCamera* camera = nullptr;
+  size_t enemiesAtLoad = 0;
 
  private:
   std::string previousRoot_;
@@ -287,6 +289,8 @@ TEST_F(PlayerInCity, TheArenaHoldsFourEnemyFiguresAtItsSpawnPoints) {
   std::vector<GameObject*> points = engine.findObjectsWithTag("EnemySpawn");
   ASSERT_EQ(points.size(), 4u);
   ASSERT_EQ(found.size(), points.size());
+  // Already there when the load returns: a bot or a mission reading the scene finds them.
+  EXPECT_EQ(enemiesAtLoad, found.size());
   for (GameObject* e : found) {
     auto* figure = e->getComponent<city::HumanoidFigure>();
     ASSERT_NE(figure, nullptr) << e->name();
