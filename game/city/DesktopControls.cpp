@@ -11,21 +11,10 @@ namespace city {
 
 namespace {
 
-// The input manager's own binding of the fire button, given back on disable.
+// The input manager's own bindings, given back on disable.
 constexpr const char* kDefaultFireKey = "left ctrl";
 constexpr const char* kDefaultAltFireKey = "mouse 0";
-
-void defineLook(engine::InputSystem& in, const std::string& name, const std::string& negative,
-                const std::string& positive) {
-  if (name.empty() || in.hasAxis(name)) return;
-  engine::InputAxis a;
-  a.name = name;
-  a.negativeButton = negative;
-  a.positiveButton = positive;
-  a.gravity = 6;
-  a.sensitivity = 4;
-  in.defineAxis(std::move(a));
-}
+constexpr float kMouseAxisSensitivity = 0.1f;
 
 }  // namespace
 
@@ -50,12 +39,36 @@ void DesktopControls::bindFire(const std::string& key, const std::string& alt) {
   in->defineAxis(std::move(a));
 }
 
-void DesktopControls::onEnable() {
+void DesktopControls::bindLook(bool toKeys) {
   engine::InputSystem* in = gameObject().engine().findService<engine::InputSystem>();
   if (!in) return;
+  auto bind = [&](const std::string& name, engine::InputAxisSource mouse, const std::string& negative,
+                  const std::string& positive) {
+    if (name.empty()) return;
+    in->removeAxis(name);
+    engine::InputAxis a;
+    a.name = name;
+    if (toKeys) {
+      a.negativeButton = negative;
+      a.positiveButton = positive;
+      a.gravity = 6;
+      a.sensitivity = 4;
+    } else {
+      a.source = mouse;
+      a.sensitivity = kMouseAxisSensitivity;
+      a.gravity = 0;
+      a.snap = false;
+    }
+    in->defineAxis(std::move(a));
+  };
+  bind(lookXAxis, engine::InputAxisSource::MouseX, lookLeftKey, lookRightKey);
+  bind(lookYAxis, engine::InputAxisSource::MouseY, lookDownKey, lookUpKey);
+}
+
+void DesktopControls::onEnable() {
+  if (!gameObject().engine().findService<engine::InputSystem>()) return;
   bindFire(fireKey, altFireKey);
-  defineLook(*in, lookXAxis, lookLeftKey, lookRightKey);
-  defineLook(*in, lookYAxis, lookDownKey, lookUpKey);
+  bindLook(true);
   applied_ = true;
 }
 
@@ -63,6 +76,7 @@ void DesktopControls::onDisable() {
   if (!applied_) return;
   applied_ = false;
   bindFire(kDefaultFireKey, kDefaultAltFireKey);
+  bindLook(false);
 }
 
 }  // namespace city

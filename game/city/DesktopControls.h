@@ -3,9 +3,10 @@
 // finger: it drags the on-screen stick, presses the on-screen buttons and, on the free screen,
 // drags the view round. So while this is enabled the left button means nothing else: the fire
 // button loses its "mouse 0" binding (otherwise walking with the stick would shoot) and keeps
-// its keys, and the view turns from drags and from the look keys, not from bare mouse motion
-// (otherwise reaching for a button would spin the camera). Disabling it gives the input
-// manager's own bindings back.
+// its keys, and the look axes ("Mouse X" / "Mouse Y") move from the look keys instead of bare
+// mouse motion (otherwise reaching for a button would spin the camera). What on-screen controls
+// and bots publish under those names still counts. Disabling it gives the input manager's own
+// bindings back.
 
 #include <string>
 
@@ -19,9 +20,9 @@ class DesktopControls : public engine::Component {
   std::string fireButton = "Fire1";
   std::string fireKey = "left ctrl";
   std::string altFireKey = "f";
-  // Axes the camera reads instead of the mouse's, driven by keys.
-  std::string lookXAxis = "Look X";
-  std::string lookYAxis = "Look Y";
+  // The look axes, taken off the mouse and given to keys.
+  std::string lookXAxis = "Mouse X";
+  std::string lookYAxis = "Mouse Y";
   std::string lookLeftKey = "j", lookRightKey = "l", lookUpKey = "i", lookDownKey = "k";
 
   void onEnable() override;
@@ -30,6 +31,7 @@ class DesktopControls : public engine::Component {
 
  private:
   void bindFire(const std::string& key, const std::string& alt);
+  void bindLook(bool toKeys);
   bool applied_ = false;
 };
 

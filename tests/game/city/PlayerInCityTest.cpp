@@ -265,6 +265,14 @@ TEST_F(PlayerInCity, DraggingTheFreeScreenTurnsTheViewAndTheStickDoesNot) {
   run(0.5f);
   input().keyUp(engine::KeyCode::L);
   EXPECT_GT(camera->yaw(), before + 20);
+  // And so does a look axis that a pad or a bot publishes under the mouse's name.
+  run(0.5f);
+  const float padStart = camera->yaw();
+  auto axis = input().virtualInput().registerAxis("Mouse X");
+  input().virtualInput().setAxis("Mouse X", 0.5f);
+  run(10 * kFrame);
+  input().virtualInput().unregisterAxis("Mouse X");
+  EXPECT_NEAR(camera->yaw() - padStart, 10 * 0.5f * camera->xSensitivity, 0.5f);
 }
 
 TEST_F(PlayerInCity, TheLeftMouseButtonIsAFingerNotATrigger) {
