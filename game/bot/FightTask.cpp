@@ -1,0 +1,183 @@
+#include "game/bot/FightTask.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/bot/Bot.h"
+#include "game/bot/BotTaskRegistry.h"
+
+namespace bot {
+namespace {
+
+const bool registered = BotTaskRegistry::instance().add(
+    "fight", "kill the enemies of the arena (--target names the arena, default \"Arena\")",
+    [](const BotTaskArgs& args) { return std::make_unique<FightTask>(args.target); });
+
+bool inTree(const engine::Transform* t, const engine::GameObject& root) {
+  for (; t; t = t->parent())
+    if (&t->gameObject() == &root) return true;
+  return false;
+}
+
+float flatDistance(const engine::Vector3& a, const engine::Vector3& b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+bool FightTask::isDown(const engine::GameObject* enemy) {
+  return !enemy || !enemy->activeInHierarchy();
+}
+
+engine::Vector3 FightTask::aimPoint(const engine::GameObject& enemy) {
+  // The middle of its body: the centre of its colliders' bounds, its position without any.
+  bool any = false;
+  engine::Bounds b;
+  for (auto* c : enemy.getComponentsInChildren<engine::Collider>()) {
+    if (!c->enabled() || c->isTrigger()) continue;
+    if (!any)
+      b = c->bounds();
+    else
+      b.encapsulate(c->bounds());
+    any = true;
+  }
+  return any ? b.center : enemy.transform().position();
+}
+
+int FightTask::standingCount() const {
+  int n = 0;
+  for (const auto& e : enemies_) n += isDown(e.get()) ? 0 : 1;
+  return n;
+}
+
+engine::GameObject* FightTask::nearestStanding(Bot& bot) const {
+  engine::GameObject* p = bot.player();
+  engine::GameObject* best = nullptr;
+  float bestDistance = 0;
+  for (const auto& e : enemies_) {
+    if (isDown(e.get())) continue;
+    const float d = p ? engine::math::distance(p->transform().position(),
+                                               e->transform().position())
+                      : 0.0f;
+    if (!best || d < bestDistance) best = e.get(), bestDistance = d;
+  }
+  return best;
+}
+
+bool FightTask::inSight(Bot& bot, const engine::GameObject& enemy) const {
+  const engine::Transform* cam = bot.camera();
+  engine::GameObject* p = bot.player();
+  if (!cam || !p) return false;
+  const engine::Vector3 from = cam->position(), to = aimPoint(enemy);
+  const engine::Vector3 d = to - from;
+  const float length = engine::math::magnitude(d);
+  if (length < 1e-3f) return true;
+  // The nearest thing along the line that is neither the player nor a trigger must be the enemy.
+  for (const auto& hit : engine::Physics::raycastAll(from, d, length + 1.0f,
+                                                     engine::Physics::kDefaultRaycastLayers,
+                                                     engine::QueryTriggerInteraction::Ignore)) {
+    const engine::Transform* t = hit.collider ? &hit.collider->transform() : hit.transform;
+    if (inTree(t, *p)) continue;
+    return inTree(t, enemy);
+  }
+  return false;
+}
+
+BotStatus FightTask::begin(Bot& bot) {
+  engine::Engine& engine = bot.engine();
+  if (!bot.player())
+    return BotStatus::failed(fmt::format("fight: there is no object tagged \"{}\"", Bot::kPlayerTag));
+  const std::string arenaName = arena_.empty() ? kDefaultArena : arena_;
+  engine::GameObject* arena = engine.findObject(arenaName);
+  if (!arena && !arena_.empty())
+    return BotStatus::failed(fmt::format("fight: no object named \"{}\"", arena_));
+  for (engine::GameObject* e : engine.findObjectsWithTag(kEnemyTag)) {
+    if (arena && flatDistance(e->transform().position(), arena->transform().position()) >
+                     settings_.arenaRadius)
+      continue;
+    enemies_.emplace_back(e);
+  }
+  if (enemies_.empty())
+    return BotStatus::failed(fmt::format("fight: no objects tagged \"{}\"{}", kEnemyTag,
+                                         arena ? fmt::format(" within {:.0f} m of \"{}\"",
+                                                             settings_.arenaRadius, arenaName)
+                                               : std::string()));
+  startTime_ = bot.time();
+  bot.say(fmt::format("fight: {} enemies{}", enemies_.size(),
+                      arena ? fmt::format(" in \"{}\"", arenaName) : std::string()));
+  return BotStatus::running();
+}
+
+BotStatus FightTask::tick(Bot& bot) {
+  engine::GameObject* p = bot.player();
+  const int standing = standingCount();
+  const size_t down = enemies_.size() - static_cast<size_t>(standing);
+  if (down != downReported_) {
+    downReported_ = down;
+    bot.say(fmt::format("fight: {} of {} down at {:.1f} s", down, enemies_.size(),
+                        bot.time() - startTime_));
+  }
+  if (!p)
+    return BotStatus::failed(fmt::format("fight: the player died with {} of {} enemies down",
+                                         down, enemies_.size()));
+  if (standing == 0) {
+    bot.setFire(false);
+    bot.stopMoving();
+    return BotStatus::succeeded(fmt::format("fight: all {} enemies down in {:.1f} s, {} shots",
+                                            enemies_.size(), bot.time() - startTime_, shots_));
+  }
+
+  engine::GameObject* enemy = nearestStanding(bot);
+  if (current_.get() != enemy) {
+    current_.reset(enemy);
+    walking_ = false;
+    lastPlan_ = -1e9;
+  }
+  const float distance =
+      engine::math::distance(p->transform().position(), enemy->transform().position());
+  const bool visible = distance <= settings_.engageRange && inSight(bot, *enemy);
+
+  if (visible) {
+    bot.stopMoving();
+    walking_ = false;
+    const bool aimed = bot.aimAt(aimPoint(*enemy), settings_.aimTolerance);
+    // Pressed every other frame: a single-shot weapon needs each press, an automatic one
+    // still fires at its own rate.
+    const bool press = aimed && !fireHeld_;
+    if (press) ++shots_;
+    fireHeld_ = press;
+    bot.setFire(press);
+    return BotStatus::running();
+  }
+
+  fireHeld_ = false;
+  bot.setFire(false);
+  // Face the way the player walks, so the enemy comes into view as soon as it is in range.
+  bot.aimAt(aimPoint(*enemy), settings_.aimTolerance);
+  if (!walking_ || bot.time() - lastPlan_ >= settings_.replanSeconds) {
+    std::string why;
+    walking_ = walker_.start(bot, enemy->transform().position(), why);
+    lastPlan_ = bot.time();
+    if (!walking_) return BotStatus::failed(fmt::format("fight: to \"{}\": {}", enemy->name(), why));
+  }
+  std::string why;
+  if (walker_.step(bot, why) == NavWalker::Progress::Stuck)
+    return BotStatus::failed(fmt::format("fight: to \"{}\": {}", enemy->name(), why));
+  return BotStatus::running();
+}
+
+std::string FightTask::progress(Bot& bot) const {
+  engine::GameObject* p = bot.player();
+  std::string where;
+  if (p && current_)
+    where = fmt::format(", {:.1f} m from \"{}\"",
+                        engine::math::distance(p->transform().position(),
+                                               current_->transform().position()),
+                        current_->name());
+  return fmt::format("{} of {} enemies standing{}", standingCount(), enemies_.size(), where);
+}
+
+}  // namespace bot
