@@ -65,10 +65,8 @@ void SdlInputFeeder::apply(const InputEventRecord& r) {
     case InputEventKind::ButtonUp: {
       auto& button = buttons_[r.name];
       if (!button) button = input_.virtualInput().registerButton(padButtonName(r.name));
-      if (r.kind == InputEventKind::ButtonDown)
-        button->pressed();
-      else
-        button->released();
+      // Through the latch, so the next frame sees the press as an edge.
+      input_.feedVirtualButton(button->name(), r.kind == InputEventKind::ButtonDown);
       break;
     }
     case InputEventKind::Quit:

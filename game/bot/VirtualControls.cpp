@@ -30,10 +30,7 @@ void VirtualControls::setButton(const std::string& name, bool down) {
   if (held == down) return;
   held = down;
   if (!registry.buttonExists(name)) ownButtons_[name] = registry.registerButton(name);
-  if (down)
-    registry.setButtonDown(name);
-  else
-    registry.setButtonUp(name);
+  input_.feedVirtualButton(name, down);
 }
 
 void VirtualControls::releaseAll() {
@@ -42,7 +39,7 @@ void VirtualControls::releaseAll() {
   for (auto& [name, held] : buttonsHeld_)
     if (held) {
       held = false;
-      input_.virtualInput().setButtonUp(name);
+      input_.feedVirtualButton(name, false);
     }
 }
 
