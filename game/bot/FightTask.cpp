@@ -67,23 +67,26 @@ engine::GameObject* FightTask::nearestStanding(Bot& bot) const {
   return best;
 }
 
-bool FightTask::inSight(Bot& bot, const engine::GameObject& enemy) const {
-  const engine::Transform* cam = bot.camera();
+bool FightTask::lineHits(Bot& bot, const engine::Vector3& from, const engine::Vector3& direction,
+                         float length, const engine::GameObject& enemy) const {
   engine::GameObject* p = bot.player();
-  if (!cam || !p) return false;
-  const engine::Vector3 from = cam->position(), to = aimPoint(enemy);
-  const engine::Vector3 d = to - from;
-  const float length = engine::math::magnitude(d);
-  if (length < 1e-3f) return true;
-  // The nearest thing along the line that is neither the player nor a trigger must be the enemy.
-  for (const auto& hit : engine::Physics::raycastAll(from, d, length + 1.0f,
+  for (const auto& hit : engine::Physics::raycastAll(from, direction, length,
                                                      engine::Physics::kDefaultRaycastLayers,
                                                      engine::QueryTriggerInteraction::Ignore)) {
     const engine::Transform* t = hit.collider ? &hit.collider->transform() : hit.transform;
-    if (inTree(t, *p)) continue;
+    if (p && inTree(t, *p)) continue;
     return inTree(t, enemy);
   }
   return false;
+}
+
+bool FightTask::inSight(Bot& bot, const engine::GameObject& enemy) const {
+  const engine::Transform* cam = bot.camera();
+  if (!cam || !bot.player()) return false;
+  const engine::Vector3 from = cam->position(), to = aimPoint(enemy);
+  const float length = engine::math::distance(from, to);
+  if (length < 1e-3f) return true;
+  return lineHits(bot, from, to - from, length + 1.0f, enemy);
 }
 
 BotStatus FightTask::begin(Bot& bot) {
@@ -143,10 +146,14 @@ BotStatus FightTask::tick(Bot& bot) {
   if (visible) {
     bot.stopMoving();
     walking_ = false;
-    const bool aimed = bot.aimAt(aimPoint(*enemy), settings_.aimTolerance);
+    bot.aimAt(aimPoint(*enemy), settings_.aimTolerance);
+    // Fire once the crosshair, the camera's centre ray, is on the enemy: what a player sees.
+    const engine::Transform* cam = bot.camera();
+    const bool onTarget = cam && lineHits(bot, cam->position(), cam->forward(),
+                                          settings_.engageRange * 2, *enemy);
     // Pressed every other frame: a single-shot weapon needs each press, an automatic one
     // still fires at its own rate.
-    const bool press = aimed && !fireHeld_;
+    const bool press = onTarget && !fireHeld_;
     if (press) ++shots_;
     fireHeld_ = press;
     bot.setFire(press);

@@ -25,7 +25,7 @@ class FightTask : public BotTask {
   struct Settings {
     float arenaRadius = 60.0f;  // enemies farther than this from the arena are not its enemies
     float engageRange = 25.0f;  // fire from here on, in sight
-    float aimTolerance = 3.0f;  // degrees
+    float aimTolerance = 0.5f;  // degrees; the shot goes when the crosshair is on the enemy
     double replanSeconds = 1.0; // enemies move: walk paths are re-made this often
   };
 
@@ -47,6 +47,9 @@ class FightTask : public BotTask {
   engine::GameObject* nearestStanding(Bot& bot) const;
   int standingCount() const;
   bool inSight(Bot& bot, const engine::GameObject& enemy) const;
+  // Whether the first thing on the line from the camera, past the player, is the enemy.
+  bool lineHits(Bot& bot, const engine::Vector3& from, const engine::Vector3& direction,
+                float length, const engine::GameObject& enemy) const;
   static engine::Vector3 aimPoint(const engine::GameObject& enemy);
 
   std::string arena_;

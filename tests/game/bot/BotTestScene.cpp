@@ -41,13 +41,16 @@ void TestOrbitCamera::lateUpdate() {
 void TestGun::update() {
   if (!engine::Input::getButtonDown("Fire1") || !camera) return;
   ++shots;
-  engine::RaycastHit hit;
-  if (!engine::Physics::raycast(camera->position(), camera->forward(), hit, 200.0f)) return;
-  for (engine::Transform* t = hit.transform; t; t = t->parent())
-    if (auto* h = t->gameObject().getComponent<TestHealth>()) {
-      h->hit(damage);
-      return;
-    }
+  // The first thing the ray meets past the shooter itself takes the shot.
+  for (const auto& hit : engine::Physics::raycastAll(camera->position(), camera->forward(), 200)) {
+    if (hit.transform == &transform()) continue;
+    for (engine::Transform* t = hit.transform; t; t = t->parent())
+      if (auto* h = t->gameObject().getComponent<TestHealth>()) {
+        h->hit(damage);
+        break;
+      }
+    return;
+  }
 }
 
 void TestHealth::hit(float amount) {
