@@ -15,6 +15,7 @@ struct Options {
   std::string dataDir;      // empty: the platform default
   std::string content = "content";
   std::string screenshot;   // write a PNG after the frames, then exit
+  bool profile = false;     // print the median time of each frame phase at the end
 };
 
 // Parses argv; returns an exit code when the program should stop (help or a bad argument).

@@ -52,6 +52,7 @@ void NavigationService::CrowdDeleter::operator()(dtCrowd* c) const {
 }
 
 NavigationService::NavigationService(Engine& engine) : Service(engine) {
+  runIn(FramePhase::Navigation, 0, "NavigationService", [this] { afterUpdate(); });
   // Scene loads are announced by the scene manager's event; the service hook is answered too,
   // once per load, should the engine forward them one day.
   sceneLoadedSub_ =

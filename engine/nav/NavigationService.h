@@ -46,7 +46,7 @@ class NavigationService : public Service {
   // Also re-fills the crowd's filters, so walking agents feel the change.
   void setAreaCost(int area, float cost);
 
-  void afterUpdate() override;
+  void afterUpdate();
   void sceneUnloading(Scene& scene) override;
   void sceneLoaded(Scene& scene) override;
 
