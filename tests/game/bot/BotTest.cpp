@@ -24,8 +24,8 @@ using engine::Vector3;
 class BotTest : public ::testing::Test {
  protected:
   BotTest() {
-    engine.service<engine::InputSystem>();
-    engine.service<engine::EventSystem>();
+    engine.addService<engine::InputSystem>();
+    engine.addService<engine::EventSystem>();
     bot.setReporter([this](const std::string& line) { said.push_back(line); });
   }
 
@@ -58,7 +58,7 @@ TEST_P(BotSteer, WritesTheAxesRelativeToTheCamera) {
   yard.orbit->lateUpdate();
   bot.steer(c.direction);
   engine.step(bottest::kFrame);
-  auto& input = engine.service<engine::InputSystem>();
+  auto& input = engine.addService<engine::InputSystem>();
   EXPECT_NEAR(input.getAxis("Horizontal"), c.horizontal, 1e-4f);
   EXPECT_NEAR(input.getAxis("Vertical"), c.vertical, 1e-4f);
 }

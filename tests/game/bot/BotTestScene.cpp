@@ -6,9 +6,11 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavigationService.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 
@@ -84,7 +86,8 @@ engine::GameObject* staticBox(engine::GameObject& parent, const char* name, cons
 }  // namespace
 
 Yard buildYard(engine::Engine& engine, int enemies, int scatter) {
-  (void)engine;
+  engine.addService<engine::PhysicsWorld>();
+  engine.addService<engine::NavigationService>();
   Yard yard;
   engine::GameObject* ground = engine::GameObject::create("Yard");
   ground->addComponent<engine::NavMeshSource>()->shape = engine::NavMeshSourceShape::Colliders;

@@ -38,8 +38,8 @@ class InputProbe : public engine::Component {
 class InputPlayerTest : public ::testing::Test {
  protected:
   InputPlayerTest() {
-    engine.service<engine::InputSystem>();
-    engine.service<engine::EventSystem>();
+    engine.addService<engine::InputSystem>();
+    engine.addService<engine::EventSystem>();
     probe = engine::GameObject::create("Probe")->addComponent<InputProbe>();
     engine::GameObject* canvas = engine::GameObject::create("Canvas");
     canvas->addComponent<engine::Canvas>();

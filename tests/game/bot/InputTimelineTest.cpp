@@ -187,7 +187,7 @@ class TimelineNames : public ::testing::TestWithParam<NameCase> {};
 TEST_P(TimelineNames, AreCheckedAgainstTheInputSystem) {
   const NameCase& c = GetParam();
   engine::Engine engine;
-  auto& input = engine.service<engine::InputSystem>();
+  auto& input = engine.addService<engine::InputSystem>();
   auto published = input.virtualInput().registerButton("Crouch");
   std::string error;
   auto t = parse(fmt::format(R"({{"declare": {{"axes": ["Left Trigger"]}}, "events": [{}]}})",

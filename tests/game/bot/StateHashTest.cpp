@@ -26,7 +26,7 @@ uint64_t run(uint64_t seed, const std::string& timeline, const engine::PrefStore
   engine::EngineOptions options;
   options.seed = seed;
   engine::Engine engine(options);
-  engine.service<engine::InputSystem>();
+  engine.addService<engine::InputSystem>();
   bottest::buildYard(engine, 2, 8);
   std::string error;
   auto t = bot::InputTimeline::parse(timeline, "walk.json", error);
