@@ -31,6 +31,8 @@ BotRunResult BotRunner::run(engine::Engine& engine, Bot& bot, BotTask& task,
     if (status.done()) return finish(status);
     engine.step(frameTime);
     ++result.frames;
+    if (engine.quitRequested())
+      return finish(BotStatus::failed(fmt::format("{}: the game quit: {}", name, task.progress(bot))));
   }
 }
 

@@ -216,14 +216,23 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view source,
     const json* events = &doc;
     if (doc.is_object()) {
       for (const auto& [field, value] : doc.items())
-        if (field != "frameTime" && field != "declare" && field != "events")
-          fail(fmt::format("unknown field \"{}\" (a timeline has \"frameTime\", \"declare\" "
-                           "and \"events\")",
+        if (field != "frameTime" && field != "screen" && field != "declare" &&
+            field != "events")
+          fail(fmt::format("unknown field \"{}\" (a timeline has \"frameTime\", \"screen\", "
+                           "\"declare\" and \"events\")",
                            field));
       if (doc.contains("frameTime")) {
         at = "frameTime";
         out.frameTime = number(doc["frameTime"], "frameTime", 10.0f);
         if (out.frameTime <= 0) fail("\"frameTime\" must be above 0");
+      }
+      if (doc.contains("screen")) {
+        at = "screen";
+        const json& size = doc["screen"];
+        if (!size.is_array() || size.size() != 2)
+          fail("\"screen\" must be [width, height] in pixels");
+        out.screenWidth = whole(size[0], "screen", 1, 16384);
+        out.screenHeight = whole(size[1], "screen", 1, 16384);
       }
       if (doc.contains("declare")) {
         at = "declare";
@@ -325,6 +334,7 @@ bool InputTimeline::checkNames(const engine::InputSystem& input, std::string& er
 std::string InputTimeline::toJson() const {
   json doc;
   doc["frameTime"] = frameTime;
+  if (screenWidth > 0 && screenHeight > 0) doc["screen"] = {screenWidth, screenHeight};
   if (!declaredAxes.empty() || !declaredButtons.empty()) {
     json d = json::object();
     if (!declaredAxes.empty()) d["axes"] = declaredAxes;
@@ -372,6 +382,7 @@ std::string InputTimeline::toJson() const {
   doc["events"] = std::move(events);
   // One event per line keeps a recording readable and diffable.
   std::string out = "{\n  \"frameTime\": " + doc["frameTime"].dump();
+  if (doc.contains("screen")) out += ",\n  \"screen\": " + doc["screen"].dump();
   if (doc.contains("declare")) out += ",\n  \"declare\": " + doc["declare"].dump();
   out += ",\n  \"events\": [";
   for (size_t i = 0; i < doc["events"].size(); ++i)

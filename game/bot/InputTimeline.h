@@ -6,6 +6,7 @@
 // left, as the input system reports them.
 //
 //   { "frameTime": 0.0166667,
+//     "screen": [1280, 720],
 //     "declare": { "axes": ["Left Trigger"], "buttons": ["pad a"] },
 //     "events": [ { "frame": 1,   "type": "keyDown", "key": "w" },
 //                 { "time": 0.5,  "type": "keyUp",   "key": "w" },
@@ -18,7 +19,8 @@
 // (1-based) latches its input; an entry at time t before the first frame that starts at or
 // after t on a clock of `frameTime` steps. "declare" names the virtual axes and buttons the file
 // itself publishes, as a game pad does; every other axis or button name must be one the game
-// knows when the run starts.
+// knows when the run starts. "screen" is the screen size in pixels the points were taken on;
+// a player sets it, so canvases lay out as they did when the file was made.
 
 #include <optional>
 #include <string>
@@ -73,6 +75,7 @@ class InputTimeline {
 
   std::string file;  // where it came from, for messages ("" when built in code)
   float frameTime = kDefaultFrameTime;
+  int screenWidth = 0, screenHeight = 0;  // 0: as the game has it
   std::vector<std::string> declaredAxes;
   std::vector<std::string> declaredButtons;
   std::vector<TimelineEntry> entries;
