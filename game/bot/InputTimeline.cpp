@@ -332,18 +332,23 @@ bool InputTimeline::checkNames(const engine::InputSystem& input, std::string& er
 }
 
 std::string InputTimeline::toJson() const {
-  json doc;
-  doc["frameTime"] = frameTime;
-  if (screenWidth > 0 && screenHeight > 0) doc["screen"] = {screenWidth, screenHeight};
+  using ordered = nlohmann::ordered_json;
+  // The shortest decimal that reads back as the same float: 0.6, not 0.6000000238418579.
+  auto num = [](float v) { return std::stod(fmt::format("{}", v)); };
+  auto pair = [&](const engine::Vector2& p) { return ordered::array({num(p.x), num(p.y)}); };
+  std::string out = "{\n  \"frameTime\": " + ordered(num(frameTime)).dump();
+  if (screenWidth > 0 && screenHeight > 0)
+    out += ",\n  \"screen\": " + ordered::array({screenWidth, screenHeight}).dump();
   if (!declaredAxes.empty() || !declaredButtons.empty()) {
-    json d = json::object();
+    ordered d = ordered::object();
     if (!declaredAxes.empty()) d["axes"] = declaredAxes;
     if (!declaredButtons.empty()) d["buttons"] = declaredButtons;
-    doc["declare"] = d;
+    out += ",\n  \"declare\": " + d.dump();
   }
-  json events = json::array();
-  for (const TimelineEntry& e : entries) {
-    json j;
+  out += ",\n  \"events\": [";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const TimelineEntry& e = entries[i];
+    ordered j;
     j["frame"] = e.frame;
     j["type"] = std::string(inputEventTypeName(e.type));
     switch (e.type) {
@@ -356,7 +361,7 @@ std::string InputTimeline::toJson() const {
         j["button"] = e.mouseButton;
         break;
       case InputEventType::Scroll:
-        j["delta"] = {e.delta.x, e.delta.y};
+        j["delta"] = pair(e.delta);
         break;
       case InputEventType::TouchBegin:
       case InputEventType::TouchMove:
@@ -365,7 +370,7 @@ std::string InputTimeline::toJson() const {
         break;
       case InputEventType::Axis:
         j["name"] = e.name;
-        j["value"] = e.value;
+        j["value"] = num(e.value);
         break;
       case InputEventType::ButtonDown:
       case InputEventType::ButtonUp:
@@ -375,19 +380,12 @@ std::string InputTimeline::toJson() const {
       case InputEventType::MouseMove:
         break;
     }
-    if (e.at) j["at"] = {e.at->x, e.at->y};
+    if (e.at) j["at"] = pair(*e.at);
     if (!e.on.empty()) j["on"] = e.on;
-    events.push_back(std::move(j));
+    // One event per line keeps a recording readable and diffable.
+    out += (i ? ",\n    " : "\n    ") + j.dump();
   }
-  doc["events"] = std::move(events);
-  // One event per line keeps a recording readable and diffable.
-  std::string out = "{\n  \"frameTime\": " + doc["frameTime"].dump();
-  if (doc.contains("screen")) out += ",\n  \"screen\": " + doc["screen"].dump();
-  if (doc.contains("declare")) out += ",\n  \"declare\": " + doc["declare"].dump();
-  out += ",\n  \"events\": [";
-  for (size_t i = 0; i < doc["events"].size(); ++i)
-    out += (i ? ",\n    " : "\n    ") + doc["events"][i].dump();
-  out += doc["events"].empty() ? "]\n}\n" : "\n  ]\n}\n";
+  out += entries.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return out;
 }
 
