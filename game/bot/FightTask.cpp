@@ -91,12 +91,13 @@ bool FightTask::inSight(Bot& bot, const engine::GameObject& enemy) const {
 
 BotStatus FightTask::begin(Bot& bot) {
   engine::Engine& engine = bot.engine();
-  if (!bot.player())
-    return BotStatus::failed(fmt::format("fight: there is no object tagged \"{}\"", Bot::kPlayerTag));
   const std::string arenaName = arena_.empty() ? kDefaultArena : arena_;
   engine::GameObject* arena = engine.findObject(arenaName);
   if (!arena && !arena_.empty())
     return BotStatus::failed(fmt::format("fight: no object named \"{}\"", arena_));
+  if (!bot.player())
+    return BotStatus::failed(
+        fmt::format("fight: there is no object tagged \"{}\"", Bot::kPlayerTag));
   for (engine::GameObject* e : engine.findObjectsWithTag(kEnemyTag)) {
     if (arena && flatDistance(e->transform().position(), arena->transform().position()) >
                      settings_.arenaRadius)
