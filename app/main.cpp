@@ -1,6 +1,7 @@
 // The skyway executable: opens the save data, builds the scene list from the content folder and
 // runs the game in a window, offscreen for a screenshot, or headless.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,6 +26,7 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
@@ -45,6 +47,17 @@ bool loadStartScene(engine::SceneManager& scenes, const std::string& scene) {
   if (end && *end == '\0' && !scene.empty())
     return scenes.loadSceneImmediately(static_cast<int>(index));
   return scenes.loadSceneImmediately(scene);
+}
+
+// Makes the named object's camera the one that draws; false when there is no such camera.
+bool useCamera(engine::Engine& engine, const std::string& name) {
+  engine::GameObject* g = engine.findObject(name);
+  engine::Camera* camera = g ? g->getComponent<engine::Camera>() : nullptr;
+  if (!camera) return false;
+  for (engine::Camera* other : engine.findObjectsOfType<engine::Camera>())
+    if (other != camera) camera->depth = std::max(camera->depth, other->depth + 1);
+  camera->setEnabled(true);
+  return true;
 }
 
 bool displayAvailable() {
@@ -149,12 +162,12 @@ int main(int argc, char** argv) {
   const std::string dataDir = engine::dataDirectory(options.dataDir);
   engine::Prefs::install(engine::SqlitePrefStore::open(dataDir));
   engine::AssetLibrary::instance().setRoot(options.content);
-  game::GameLayers::nameLayers();
 
   engine::EngineOptions engineOptions;
   engineOptions.seed = options.seed;
   engineOptions.threadedSceneLoads = windowed && options.screenshot.empty();
   engine::Engine engine(engineOptions);
+  game::GameLayers::nameLayers(engine);
   // Every service the scenes use, added before any scene loads; each declares its own place in
   // the frame. The renderer joins when a window opens.
   engine.addService<engine::InputSystem>();
@@ -175,6 +188,11 @@ int main(int argc, char** argv) {
   if (!loadStartScene(engine.sceneManager(), options.scene)) {
     std::fprintf(stderr, "skyway: cannot start scene '%s' (content folder '%s')\n",
                  options.scene.c_str(), options.content.c_str());
+    return 2;
+  }
+  if (!options.camera.empty() && !useCamera(engine, options.camera)) {
+    std::fprintf(stderr, "skyway: no camera on an object named '%s' in scene '%s'\n",
+                 options.camera.c_str(), engine.activeScene().name().c_str());
     return 2;
   }
   std::printf("skyway: save data in %s\n", dataDir.c_str());

@@ -57,6 +57,9 @@ class NavigationService : public Service {
   bool joinCrowd(NavMeshAgent& agent, const Vector3& position);
   void leaveCrowd(NavMeshAgent& agent);
   bool requestTarget(NavMeshAgent& agent, const Vector3& target);
+  // Moves the crowd agent to where its body is, keeping its target: over the mesh for short
+  // moves, by joining anew for long ones.
+  void followPosition(NavMeshAgent& agent, const Vector3& position);
   void resetTarget(NavMeshAgent& agent);
   dtCrowd* crowd() const { return crowd_.get(); }
   size_t agentCount() const { return agents_.size(); }

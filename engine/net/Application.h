@@ -1,6 +1,7 @@
 #pragma once
 // The application's own identity and its way out to the system: the package identifier and
-// opening web addresses in the user's browser.
+// opening web addresses in the user's browser. What is set here belongs to the running engine
+// (a new engine starts with the defaults); call it from the main thread.
 
 #include <functional>
 #include <string>

@@ -13,7 +13,7 @@ void GetData::describe(engine::Fields& f) {
 }
 
 void GetData::start() {
-  readData = engine::Engine::current()->findObjectOfType<MoreGamesReader>();
+  readData = gameObject().engine().findObjectOfType<MoreGamesReader>();
   MoreGamesReader* reader = readData.get();
   if (!reader) return;
   playStoreLinks.assign(reader->PlayStoreLink.size(), std::string());

@@ -24,10 +24,6 @@ class DownloadedListFixture : public ::testing::Test {
     engine::Application::setOpenURLHook([this](const std::string& url) { opened.push_back(url); });
     engine.service<engine::WebService>().options().lowSpeedSeconds = 2;
   }
-  ~DownloadedListFixture() override {
-    engine::Application::setOpenURLHook({});
-    engine::Application::setIdentifier("");
-  }
 
   // Frames until no download is left: each round lets the workers finish, then delivers.
   void settle() {
