@@ -27,7 +27,7 @@ bool isSelfOrBelow(const engine::GameObject* hit, const engine::GameObject* obje
 }  // namespace
 
 Bot::Bot(engine::Engine& engine)
-    : engine_(engine), controls_(engine.service<engine::InputSystem>()) {}
+    : engine_(engine), controls_(engine) {}
 
 engine::GameObject* Bot::player() const { return engine_.findWithTag(kPlayerTag); }
 

@@ -12,7 +12,7 @@ namespace bot {
 namespace {
 
 const bool registered = BotTaskRegistry::instance().add(
-    "fight", "kill the enemies of the arena (--target names the arena, default \"Arena\")",
+    "fight", "kill the enemies of the arena (--target names the arena, default \"TestArena\")",
     [](const BotTaskArgs& args) { return std::make_unique<FightTask>(args.target); });
 
 bool inTree(const engine::Transform* t, const engine::GameObject& root) {

@@ -20,7 +20,7 @@ namespace bot {
 class FightTask : public BotTask {
  public:
   static constexpr const char* kEnemyTag = "Enemy";
-  static constexpr const char* kDefaultArena = "Arena";
+  static constexpr const char* kDefaultArena = "TestArena";
 
   struct Settings {
     float arenaRadius = 60.0f;  // enemies farther than this from the arena are not its enemies

@@ -1,16 +1,18 @@
 #pragma once
 // The virtual axes and buttons a scripted device (an input timeline, the bot) publishes, the way
-// a game pad or an on-screen control publishes them: a name nobody has yet is registered and
-// removed again with the device; a name an on-screen control already publishes is written
-// through the registry, so the game reads one value either way.
+// a game pad or an on-screen control publishes them. Axes are held through the on-screen
+// controls' claims, engaged while off zero, so a stick at rest never overrides the device and
+// the device never removes an axis a stick still shares. Buttons go through the input
+// system's latch, so the frame after a press sees it go down.
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "kits/ui/VirtualAxisClaim.h"
+
 namespace engine {
-class InputSystem;
-class VirtualAxis;
+class Engine;
 class VirtualButton;
 }  // namespace engine
 
@@ -18,7 +20,7 @@ namespace bot {
 
 class VirtualControls {
  public:
-  explicit VirtualControls(engine::InputSystem& input);
+  explicit VirtualControls(engine::Engine& engine);
   ~VirtualControls();
   VirtualControls(const VirtualControls&) = delete;
   VirtualControls& operator=(const VirtualControls&) = delete;
@@ -32,10 +34,9 @@ class VirtualControls {
   bool button(const std::string& name) const;
 
  private:
-  engine::InputSystem& input_;
-  std::map<std::string, std::shared_ptr<engine::VirtualAxis>> ownAxes_;
+  engine::Engine& engine_;
+  std::map<std::string, std::unique_ptr<ui::VirtualAxisClaim>> axes_;
   std::map<std::string, std::shared_ptr<engine::VirtualButton>> ownButtons_;
-  std::map<std::string, float> axisValues_;
   std::map<std::string, bool> buttonsHeld_;
 };
 

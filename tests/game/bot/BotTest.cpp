@@ -15,6 +15,7 @@
 #include "game/bot/BotRunner.h"
 #include "game/bot/BotTaskRegistry.h"
 #include "game/bot/FightTask.h"
+#include "kits/ui/VirtualAxisClaim.h"
 #include "tests/game/bot/BotTestScene.h"
 
 namespace {
@@ -70,6 +71,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, BotSteer,
                                            SteerCase{180, {1, 0, 0}, -1, 0},
                                            SteerCase{-90, {0, 5, 1}, 1, 0},  // flattened
                                            SteerCase{45, {3, 0, 3}, 0, 1}));  // capped at 1
+
+// An on-screen stick publishing the same axis neither zeroes the bot's push while at rest nor
+// loses its axis when the bot lets go.
+TEST_F(BotTest, SharesTheMovementAxisWithAnOnScreenStick) {
+  bottest::Yard yard = bottest::buildYard(engine);
+  auto& input = engine.service<engine::InputSystem>();
+  ui::VirtualAxisClaim stick;
+  stick.claim(engine, "Horizontal");
+  bot.steer({1, 0, 0});
+  stick.publish(0, false);  // the stick's own release, after the bot pushed
+  engine.step(bottest::kFrame);
+  EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 1.0f);
+  stick.publish(-0.4f, true);  // a finger on the stick while the bot pushes: the larger wins
+  EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 1.0f);
+  bot.stopMoving();
+  EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), -0.4f);
+  {
+    bot::Bot second(engine);
+    second.steer({0.2f, 0, 0});
+  }  // a bot that goes away leaves the stick's axis in place
+  EXPECT_TRUE(input.virtualInput().axisExists("Horizontal"));
+}
 
 struct AimCase {
   const char* name;
@@ -163,7 +186,7 @@ TEST_F(BotButtons, ACoveredOrMissingButtonCannotBePressed) {
 
 TEST_F(BotTest, WalksRoundTheWallToTheLandmark) {
   bottest::Yard yard = bottest::buildYard(engine);
-  const auto result = runTask("walk");
+  const auto result = runTask("walk", "Landmark");
   EXPECT_TRUE(result.succeeded) << result.reason;
   const Vector3 p = yard.player->transform().position();
   EXPECT_NEAR(p.x, 0, 1.6f);
@@ -185,7 +208,7 @@ TEST_F(BotTest, AWalkToAMissingObjectFailsWithItsName) {
 TEST_F(BotTest, APlayerThatCannotMoveIsReportedStuck) {
   bottest::Yard yard = bottest::buildYard(engine);
   yard.walker->speed = 0;
-  const auto result = runTask("walk");
+  const auto result = runTask("walk", "Landmark");
   EXPECT_FALSE(result.succeeded);
   EXPECT_NE(result.reason.find("stuck at (0.0, "), std::string::npos) << result.reason;
   EXPECT_NE(result.reason.find("after 4 new plans"), std::string::npos) << result.reason;
