@@ -1,4 +1,4 @@
-#include "engine/net/Application.h"
+#include "engine/core/Application.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

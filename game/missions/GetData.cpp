@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/net/Application.h"
+#include "engine/core/Application.h"
 #include "engine/net/ImageAsset.h"
 #include "engine/ui/Image.h"
 

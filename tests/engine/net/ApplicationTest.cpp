@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/net/Application.h"
+#include "engine/core/Application.h"
 
 using engine::Application;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/net/Application.h"
+#include "engine/core/Application.h"
 #include "engine/net/WebService.h"
 #include "tests/engine/net/TestHttpServer.h"
 
