@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bot/ScreenTarget.h"
+#include "kits/shooter/Health.h"
 
 namespace bot {
 namespace {
@@ -31,10 +32,16 @@ Bot::Bot(engine::Engine& engine)
 
 engine::GameObject* Bot::player() const { return engine_.findWithTag(kPlayerTag); }
 
+bool Bot::playerDead() const {
+  const engine::GameObject* p = player();
+  const auto* health = p ? p->getComponent<shooter::Health>() : nullptr;
+  return !p || (health && health->isDead());
+}
+
 engine::Transform* Bot::camera() const {
   engine::Camera* best = nullptr;
   for (engine::Camera* c : engine_.findObjectsOfType<engine::Camera>())
-    if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+    if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
   return best ? &best->transform() : nullptr;
 }
 

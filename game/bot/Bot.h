@@ -40,7 +40,10 @@ class Bot {
   // ---- Reading the scene.
   // The object tagged "Player"; null when there is none.
   engine::GameObject* player() const;
-  // The drawing camera: of the enabled cameras the one with the highest depth. Null without.
+  // No player, or its health has run out.
+  bool playerDead() const;
+  // The camera the player sees through: of the enabled cameras the one with the highest depth
+  // (the first of equals), as the renderer picks it. Null without.
   engine::Transform* camera() const;
   // Where the camera looks, flattened onto the ground (world +Z without a camera).
   engine::Vector3 cameraForwardFlat() const;

@@ -7,6 +7,8 @@
 #include "engine/physics/Physics.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotTaskRegistry.h"
+#include "kits/shooter/Health.h"
+#include "kits/shooter/ShootingWeapon.h"
 
 namespace bot {
 namespace {
@@ -29,7 +31,9 @@ float flatDistance(const engine::Vector3& a, const engine::Vector3& b) {
 }  // namespace
 
 bool FightTask::isDown(const engine::GameObject* enemy) {
-  return !enemy || !enemy->activeInHierarchy();
+  if (!enemy || !enemy->activeInHierarchy()) return true;
+  const auto* health = enemy->getComponent<shooter::Health>();
+  return health && health->isDead();
 }
 
 engine::Vector3 FightTask::aimPoint(const engine::GameObject& enemy) {
@@ -80,6 +84,20 @@ bool FightTask::lineHits(Bot& bot, const engine::Vector3& from, const engine::Ve
   return false;
 }
 
+float FightTask::healthOf(const engine::GameObject& enemy) {
+  const auto* health = enemy.getComponent<shooter::Health>();
+  return health ? health->currentHealth : 0.0f;
+}
+
+bool FightTask::gunClear(Bot& bot, const engine::GameObject& enemy) const {
+  engine::GameObject* p = bot.player();
+  const auto* gun = p ? p->getComponentInChildren<shooter::ShootingWeapon>() : nullptr;
+  if (!gun) return true;
+  const engine::Vector3 from = gun->muzzlePosition(), to = aimPoint(enemy);
+  const float length = engine::math::distance(from, to);
+  return length < 1e-3f || lineHits(bot, from, to - from, length + 1.0f, enemy);
+}
+
 bool FightTask::inSight(Bot& bot, const engine::GameObject& enemy) const {
   const engine::Transform* cam = bot.camera();
   if (!cam || !bot.player()) return false;
@@ -124,14 +142,14 @@ BotStatus FightTask::tick(Bot& bot) {
     bot.say(fmt::format("fight: {} of {} down at {:.1f} s", down, enemies_.size(),
                         bot.time() - startTime_));
   }
-  if (!p)
+  if (bot.playerDead())
     return BotStatus::failed(fmt::format("fight: the player died with {} of {} enemies down",
                                          down, enemies_.size()));
   if (standing == 0) {
     bot.setFire(false);
     bot.stopMoving();
-    return BotStatus::succeeded(fmt::format("fight: all {} enemies down in {:.1f} s, {} shots",
-                                            enemies_.size(), bot.time() - startTime_, shots_));
+    return BotStatus::succeeded(fmt::format("fight: all {} enemies down in {:.1f} s, {} trigger pulls",
+                                            enemies_.size(), bot.time() - startTime_, pulls_));
   }
 
   engine::GameObject* enemy = nearestStanding(bot);
@@ -142,9 +160,27 @@ BotStatus FightTask::tick(Bot& bot) {
   }
   const float distance =
       engine::math::distance(p->transform().position(), enemy->transform().position());
-  const bool visible = distance <= settings_.engageRange && inSight(bot, *enemy);
+  const double now = bot.time();
+  const bool visible = distance <= settings_.engageRange && inSight(bot, *enemy) &&
+                       gunClear(bot, *enemy) && now >= approachUntil_;
 
   if (visible) {
+    // Shots that do not tell (cover the bot cannot see, a spread too wide at this range): go
+    // closer for a while, as a player would after watching the sparks fly off a wall.
+    const float health = healthOf(*enemy);
+    if (!firing_ || health < lastHealth_) lastEffect_ = now;
+    firing_ = true;
+    lastHealth_ = health;
+    if (now - lastEffect_ > settings_.noEffectSeconds) {
+      approachUntil_ = now + settings_.approachSeconds;
+      firing_ = false;
+      walking_ = false;
+    }
+  } else {
+    firing_ = false;
+  }
+
+  if (visible && now >= approachUntil_) {
     bot.stopMoving();
     walking_ = false;
     bot.aimAt(aimPoint(*enemy), settings_.aimTolerance);
@@ -155,7 +191,7 @@ BotStatus FightTask::tick(Bot& bot) {
     // Pressed every other frame: a single-shot weapon needs each press, an automatic one
     // still fires at its own rate.
     const bool press = onTarget && !fireHeld_;
-    if (press) ++shots_;
+    if (press) ++pulls_;
     fireHeld_ = press;
     bot.setFire(press);
     return BotStatus::running();

@@ -27,6 +27,8 @@ class FightTask : public BotTask {
     float engageRange = 25.0f;  // fire from here on, in sight
     float aimTolerance = 0.5f;  // degrees; the shot goes when the crosshair is on the enemy
     double replanSeconds = 1.0; // enemies move: walk paths are re-made this often
+    double noEffectSeconds = 2.0;  // firing this long without hurting the enemy: move closer
+    double approachSeconds = 2.0;  // and walk toward it this long before trying again
   };
 
   // `arena`: the object whose surroundings hold the enemies; empty means the default, and when
@@ -47,6 +49,11 @@ class FightTask : public BotTask {
   engine::GameObject* nearestStanding(Bot& bot) const;
   int standingCount() const;
   bool inSight(Bot& bot, const engine::GameObject& enemy) const;
+  // Whether the player's gun has a clear line from its muzzle to the enemy (a low wall the
+  // camera looks over still stops the shots).
+  bool gunClear(Bot& bot, const engine::GameObject& enemy) const;
+  // The enemy's health now (0 with none), to see whether the shots tell.
+  static float healthOf(const engine::GameObject& enemy);
   // Whether the first thing on the line from the camera, past the player, is the enemy.
   bool lineHits(Bot& bot, const engine::Vector3& from, const engine::Vector3& direction,
                 float length, const engine::GameObject& enemy) const;
@@ -60,8 +67,12 @@ class FightTask : public BotTask {
   bool walking_ = false;
   double lastPlan_ = -1e9;
   double startTime_ = 0;
-  int shots_ = 0;
+  int pulls_ = 0;
   bool fireHeld_ = false;
+  float lastHealth_ = 0;
+  double lastEffect_ = 0;     // when the enemy last lost health (or the bot started firing)
+  double approachUntil_ = -1;
+  bool firing_ = false;
   size_t downReported_ = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "game/bot/NavWalker.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
@@ -70,8 +73,9 @@ bool NavWalker::start(Bot& bot, const engine::Vector3& target, std::string& why)
 
 NavWalker::Progress NavWalker::step(Bot& bot, std::string& why) {
   engine::GameObject* p = bot.player();
-  if (!p) {
-    why = fmt::format("the object tagged \"{}\" is gone", Bot::kPlayerTag);
+  if (bot.playerDead()) {
+    why = p ? std::string("the player died")
+            : fmt::format("the object tagged \"{}\" is gone", Bot::kPlayerTag);
     bot.stopMoving();
     return Progress::Stuck;
   }

@@ -30,7 +30,7 @@ class NavWalker {
   // Plans from the player's position to the mesh point nearest `target`. False with `why` when
   // there is no player, no mesh near either end, or no path.
   bool start(Bot& bot, const engine::Vector3& target, std::string& why);
-  // Steers for the coming frame. Stuck sets `why`.
+  // Steers for the coming frame. Stuck (also when the player died) sets `why`.
   Progress step(Bot& bot, std::string& why);
 
   const engine::Vector3& goal() const { return goal_; }

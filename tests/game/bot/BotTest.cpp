@@ -15,6 +15,7 @@
 #include "game/bot/BotRunner.h"
 #include "game/bot/BotTaskRegistry.h"
 #include "game/bot/FightTask.h"
+#include "kits/shooter/Health.h"
 #include "kits/ui/VirtualAxisClaim.h"
 #include "tests/game/bot/BotTestScene.h"
 
@@ -218,11 +219,28 @@ TEST_F(BotTest, KillsTheEnemiesOfTheYard) {
   bottest::Yard yard = bottest::buildYard(engine, 3);
   const auto result = runTask("fight");
   EXPECT_TRUE(result.succeeded) << result.reason;
-  EXPECT_TRUE(engine.findObjectsWithTag("Enemy").empty());
-  // Three shots each at 40 damage against 100 health: at least nine, not a spray.
+  for (engine::GameObject* e : yard.enemies) {
+    SCOPED_TRACE(e->name());
+    EXPECT_TRUE(e->getComponent<shooter::Health>()->isDead());
+  }
+  // Three hits each at 40 damage against 100 health: nine, a few misses at most, and no
+  // shots at the fallen, who stay where they are.
   EXPECT_GE(yard.gun->shots, 9);
-  EXPECT_LE(yard.gun->shots, 40);
+  EXPECT_LE(yard.gun->shots, 12);
   EXPECT_EQ(said.front(), "fight: 3 enemies");
+}
+
+// Behind a low wall the camera looks over, the shots hit the wall: the bot sees they do not
+// tell, walks round and finishes the job.
+TEST_F(BotTest, ShotsThatDoNotTellSendTheBotCloser) {
+  bottest::Yard yard = bottest::buildYard(engine, 1, 0, true);
+  yard.gun->muzzleHeight = 0.01f;  // the capsule's centre, 1 m above the ground
+  const auto result = runTask("fight");
+  EXPECT_TRUE(result.succeeded) << result.reason;
+  EXPECT_TRUE(yard.enemies[0]->getComponent<shooter::Health>()->isDead());
+  EXPECT_GT(yard.gun->shots, 3) << "the first shots hit the wall";
+  // It started at z = -15; the wall's far face is at z = -9.7.
+  EXPECT_GT(yard.player->transform().position().z, -9.7f) << "round the wall";
 }
 
 TEST_F(BotTest, AFightWithoutEnemiesOrArenaFailsWithTheName) {

@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "kits/shooter/Health.h"
 
 namespace bottest {
 
@@ -43,22 +44,27 @@ void TestOrbitCamera::lateUpdate() {
 void TestGun::update() {
   if (!engine::Input::getButtonDown("Fire1") || !camera) return;
   ++shots;
+  Vector3 origin = camera->position(), direction = camera->forward();
+  if (muzzleHeight > 0) {
+    Vector3 aim = origin + direction * 200.0f;
+    for (const auto& hit : engine::Physics::raycastAll(origin, direction, 200))
+      if (hit.transform != &transform()) {
+        aim = hit.point;
+        break;
+      }
+    origin = transform().position() + Vector3{0, muzzleHeight, 0};
+    direction = aim - origin;
+  }
   // The first thing the ray meets past the shooter itself takes the shot.
-  for (const auto& hit : engine::Physics::raycastAll(camera->position(), camera->forward(), 200)) {
+  for (const auto& hit : engine::Physics::raycastAll(origin, direction, 200)) {
     if (hit.transform == &transform()) continue;
     for (engine::Transform* t = hit.transform; t; t = t->parent())
-      if (auto* h = t->gameObject().getComponent<TestHealth>()) {
-        h->hit(damage);
+      if (auto* h = t->gameObject().getComponent<shooter::Health>()) {
+        h->takeDamage(damage, &gameObject());
         break;
       }
     return;
   }
-}
-
-void TestHealth::hit(float amount) {
-  if (health <= 0) return;
-  health -= amount;
-  if (health <= 0) engine::Object::destroy(&gameObject());
 }
 
 void TestScatter::start() {
@@ -85,7 +91,7 @@ engine::GameObject* staticBox(engine::GameObject& parent, const char* name, cons
 
 }  // namespace
 
-Yard buildYard(engine::Engine& engine, int enemies, int scatter) {
+Yard buildYard(engine::Engine& engine, int enemies, int scatter, bool cover) {
   engine.addService<engine::PhysicsWorld>();
   engine.addService<engine::NavigationService>();
   Yard yard;
@@ -97,6 +103,7 @@ Yard buildYard(engine::Engine& engine, int enemies, int scatter) {
     staticBox(*ground, "Fence", {30.5f * s, 1.5f, 0}, {1, 3, 62});
     staticBox(*ground, "Fence", {0, 1.5f, 30.5f * s}, {62, 3, 1});
   }
+  if (cover) staticBox(*ground, "LowWall", {0, 0.65f, -10}, {6, 1.3f, 0.6f});
   engine::GameObject* landmark = engine::GameObject::create("Landmark");
   landmark->transform().setPosition({0, 0, 20});
 
@@ -123,10 +130,11 @@ Yard buildYard(engine::Engine& engine, int enemies, int scatter) {
   for (int i = 0; i < enemies; ++i) {
     engine::GameObject* e = engine::GameObject::create("Enemy " + std::to_string(i));
     e->setTag("Enemy");
-    e->transform().setPosition({-12.0f + 12.0f * static_cast<float>(i % 3), 1.0f,
-                                12.0f + 6.0f * static_cast<float>(i / 3)});
+    e->transform().setPosition(cover ? Vector3{0, 1, -5}
+                                     : Vector3{-12.0f + 12.0f * static_cast<float>(i % 3), 1.0f,
+                                               12.0f + 6.0f * static_cast<float>(i / 3)});
     e->addComponent<engine::CapsuleCollider>()->setHeight(2.0f);
-    e->addComponent<TestHealth>();
+    e->addComponent<shooter::Health>();
     yard.enemies.push_back(e);
   }
   if (scatter > 0) {
