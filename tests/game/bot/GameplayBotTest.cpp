@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimatorService.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Ref.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/JsonSceneBuilder.h"
 #include "engine/io/TemplateLibrary.h"
@@ -96,14 +98,16 @@ TEST_F(GameplayBot, WalksAcrossTheCityToTheArena) {
 }
 
 TEST_F(GameplayBot, KillsTheEnemiesOfTheTestArena) {
-  const auto enemies = engine.findObjectsWithTag("Enemy");
+  // The fallen are removed a few seconds after they die: held by weak references.
+  std::vector<engine::Ref<engine::GameObject>> enemies;
+  for (engine::GameObject* e : engine.findObjectsWithTag("Enemy")) enemies.emplace_back(e);
   ASSERT_FALSE(enemies.empty());
   const auto result = play("fight");
   ASSERT_TRUE(result.succeeded) << result.reason;
-  for (engine::GameObject* e : enemies) {
+  for (const auto& e : enemies) {
+    if (!e) continue;  // died and was removed
     SCOPED_TRACE(e->name());
-    auto* health = e->getComponent<shooter::Health>();
-    EXPECT_TRUE(!health || health->isDead());
+    EXPECT_TRUE(e->getComponent<shooter::Health>()->isDead());
   }
   EXPECT_FALSE(bot.playerDead());
   EXPECT_EQ(said.front(), "fight: " + std::to_string(enemies.size()) + " enemies in \"TestArena\"");
