@@ -1,5 +1,6 @@
 #include "game/missions/CustomGameManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@
 #include "game/missions/InstantiateTest.h"
 #include "game/missions/MissionAds.h"
 #include "game/missions/MissionPoint.h"
+#include "game/missions/UIGamePlayManager.h"
 #include "game/state/Constants.h"
 #include "game/state/PreferenceKeys.h"
 #include "kits/shooter/Health.h"
@@ -285,8 +287,12 @@ void CustomGameManager::ShowGameOverPanel() {
 void CustomGameManager::GangsterKilled() {
   killed += 1;
   const int target = killTarget(mission());
+  if (target <= 0) return;
+  // The HUD's kill counter, when the scene has one.
+  if (UIGamePlayManager* hud = UIGamePlayManager::Instance.get(gameObject().engine()))
+    hud->UpdateTargetKillsCount(std::min(killed, target), target);
   // Equality, so only the kill that reaches the target completes.
-  if (target > 0 && killed == target) invoke("MissionCompletedFunction", 3.0f);
+  if (killed == target) invoke("MissionCompletedFunction", 3.0f);
 }
 
 void CustomGameManager::timerStartForCar(bool status, float gameTimeTotal) {

@@ -80,6 +80,9 @@ void UIGamePlayManager::ResetMissionUI() {
 }
 
 void UIGamePlayManager::UpdateMissionMainUI(MissionPoint* mp) {
+  // A scene button shared by every mission passes none: the mission point of the mission in
+  // play is meant.
+  if (!mp) mp = MissionPoint::instance.get(gameObject().engine());
   if (!mp) return;
   showGroupFor(mp->typeOfLevel);
 }

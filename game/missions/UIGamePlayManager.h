@@ -47,6 +47,7 @@ class UIGamePlayManager : public engine::Component {
   void SetShootBtnStatus(bool enable);
   void Shooting(bool) {}
   void ResetMissionUI();
+  // By the kind of `mp`, or of the engine's mission point when `mp` is none.
   void UpdateMissionMainUI(MissionPoint* mp);
   // The same by kind, for callers that hold no mission point.
   void showGroupFor(LevelType kind);
