@@ -16,7 +16,6 @@ namespace {
 class FlightInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GAircraft::resetGlobals();
     a = engine::GameObject::create("plane")->addComponent<GAircraft>();
     a->globalDebugNodes = false;
     FlightInput::setSource(&keys);
