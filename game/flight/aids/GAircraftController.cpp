@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -50,8 +52,11 @@ Vector2 screenSize() {
                  static_cast<float>(engine::Screen::height())};
 }
 
+// A float as its shortest text of 7 significant digits (0.65f shows as 0.65).
 std::string num(float v) {
-  return engine::TextFormat::format(v, "");
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+  return engine::TextFormat::format(std::strtod(buf, nullptr), "");
 }
 
 }  // namespace
