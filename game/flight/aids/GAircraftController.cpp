@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/flight/GAircraft.h"
 #include "game/flight/GPivot.h"
@@ -30,6 +31,14 @@ SKYWAY_REGISTER(GAircraftController);
 
 namespace {
 
+Vector2 screenSize() {
+  return Vector2{static_cast<float>(engine::Screen::width()),
+                 static_cast<float>(engine::Screen::height())};
+}
+Vector2 screenSizeCentre() {
+  return screenSize() * 0.5f;
+}
+
 constexpr const char* kAilerons = "cailerons";
 constexpr const char* kElevator = "celevator";
 constexpr const char* kRudder = "crudder";
@@ -39,17 +48,22 @@ float limit(float v, float lo, float hi) {
   return engine::math::clamp(v, lo, hi);
 }
 
-// Where the pilot's finger (or the mouse) is, and whether it is down.
-Vector2 touchPosition() {
-  if (engine::Input::touchCount() > 0) return engine::Input::getTouch(0).position;
-  return engine::Input::mousePosition();
-}
-bool touchHeld() {
-  return engine::Input::touchCount() > 0 || engine::Input::getMouseButton(0);
-}
-Vector2 screenSize() {
-  return Vector2{static_cast<float>(engine::Screen::width()),
-                 static_cast<float>(engine::Screen::height())};
+// Where the pilot's finger (or the mouse) is, and whether it is down. Fingers and a mouse on
+// the HUD's buttons press those buttons; they do not steer.
+struct PilotTouch {
+  Vector2 position;
+  bool held;
+};
+PilotTouch pilotTouch(engine::Engine& e) {
+  const engine::EventSystem* ui = e.findService<engine::EventSystem>();
+  for (int i = 0; i < engine::Input::touchCount(); ++i) {
+    const engine::Touch t = engine::Input::getTouch(i);
+    if (!ui || !ui->isPointerOverGameObject(t.fingerId)) return {t.position, true};
+  }
+  if (engine::Input::touchCount() > 0) return {screenSizeCentre(), false};
+  const bool overUi = ui && ui->isPointerOverGameObject(-1);
+  if (overUi) return {screenSizeCentre(), false};
+  return {engine::Input::mousePosition(), engine::Input::getMouseButton(0)};
 }
 
 // A float as its shortest text of 7 significant digits (0.65f shows as 0.65).
@@ -297,7 +311,7 @@ void GAircraftController::lawAirplane2Goto(GAircraft& a) {
   if (!t) return;
   targetGeometry(t->transform().position() - frame().position());
   attitude(false);
-  const Vector2 o = touchOffset(touchPosition(), screenSize());
+  const Vector2 o = touchOffset(pilotTouch(gameObject().engine()).position, screenSize());
   const float h = limit(1.5f * o.x, -0.12f, 0.12f);
   const float c = limit(1.5f * o.y, -0.3f, 0.3f);
   const float R = readings_.roll, P = readings_.pitch;
@@ -317,12 +331,13 @@ void GAircraftController::lawAirplane2Goto(GAircraft& a) {
 }
 
 void GAircraftController::lawAirplaned(GAircraft& a) {
-  const Vector2 o = touchOffset(touchPosition(), screenSize());
+  const PilotTouch touch = pilotTouch(gameObject().engine());
+  const Vector2 o = touchOffset(touch.position, screenSize());
   const float u = limit(2 * o.x, -0.15f, 0.15f);
   const float v = limit(2 * o.y, -0.5f, 0.5f);
   a.inputElevator_internal = 0.5f * (v + 0.5f) + 0.5f * a.inputElevator_internal;
   a.inputAilerons_internal = 0.5f * (u + 0.5f) + 0.5f * a.inputAilerons_internal;
-  a.inputThrottle_output = touchHeld() ? 1.0f : 0.0f;
+  a.inputThrottle_output = touch.held ? 1.0f : 0.0f;
 }
 
 void GAircraftController::lawFastAutolevel(GAircraft& a) {
@@ -347,12 +362,13 @@ void GAircraftController::lawFastAutolevel(GAircraft& a) {
 }
 
 void GAircraftController::lawBasicTouch(GAircraft& a) {
-  const Vector2 o = touchOffset(touchPosition(), screenSize());
+  const PilotTouch touch = pilotTouch(gameObject().engine());
+  const Vector2 o = touchOffset(touch.position, screenSize());
   const float u = limit(2 * o.x, -0.5f, 0.5f);
   const float v = limit(4 * o.y, -0.5f, 0.5f);
   a.inputElevator_output = 0.5f * (v + 0.5f) + 0.5f * a.inputElevator_output;
   a.inputAilerons_output = 0.5f * (u + 0.5f) + 0.5f * a.inputAilerons_output;
-  a.inputThrottle_output = touchHeld() ? 1.0f : 0.0f;
+  a.inputThrottle_output = touch.held ? 1.0f : 0.0f;
 }
 
 // ---- The meter.
