@@ -1,12 +1,15 @@
 #include "game/vehicles/GameUI.h"
 
 #include "engine/core/GameObject.h"
+#include "game/vehicles/PlayerDetect.h"
 
-SKYWAY_REGISTER(GameUI);
+SKYWAY_REGISTER(GameUI)
+    .method("DriveAirplane", &GameUI::DriveAirplane)
+    .method("GetOffAirplane", &GameUI::GetOffAirplane);
 
 void GameUI::describe(engine::Fields& f) {
   Component::describe(f);
-  f("driveAirplaneBtn", driveAirplaneBtn);
+  f("driveAirplaneBtn", driveAirplaneBtn)("boardingZone", boardingZone);
 }
 
 void GameUI::awake() {
@@ -23,4 +26,12 @@ void GameUI::onDestroy() {
 
 void GameUI::showDriveAirplaneBtn(bool show) {
   if (engine::GameObject* b = driveAirplaneBtn.get()) b->setActive(show);
+}
+
+void GameUI::DriveAirplane() {
+  if (PlayerDetect* z = boardingZone.get()) z->DriveAirplane();
+}
+
+void GameUI::GetOffAirplane() {
+  if (PlayerDetect* z = boardingZone.get()) z->GetOffAirplane();
 }

@@ -28,13 +28,20 @@ bool PlayerDetect::isPlayer(engine::Collider& other) {
 }
 
 void PlayerDetect::onTriggerEnter(engine::Collider& other) {
-  if (!isPlayer(other) || aboard_) return;
-  if (GameUI* ui = GameUI::Instance.get(gameObject().engine())) ui->showDriveAirplaneBtn(true);
+  if (!isPlayer(other) || aboard_ || swapping_) return;
+  if (GameUI* ui = GameUI::Instance.get(gameObject().engine())) {
+    ui->boardingZone = this;
+    ui->showDriveAirplaneBtn(true);
+  }
 }
 
 void PlayerDetect::onTriggerExit(engine::Collider& other) {
-  if (!isPlayer(other)) return;
-  if (GameUI* ui = GameUI::Instance.get(gameObject().engine())) ui->showDriveAirplaneBtn(false);
+  // The player vanishing into the aircraft also leaves the zone: the zone stays the HUD's.
+  if (!isPlayer(other) || aboard_ || swapping_) return;
+  if (GameUI* ui = GameUI::Instance.get(gameObject().engine())) {
+    ui->showDriveAirplaneBtn(false);
+    if (ui->boardingZone.get() == this) ui->boardingZone.reset();
+  }
 }
 
 void PlayerDetect::setFader(bool on) {
@@ -55,7 +62,10 @@ void PlayerDetect::GetOffAirplane() {
 }
 
 engine::Routine PlayerDetect::boardRoutine() {
-  if (GameUI* ui = GameUI::Instance.get(gameObject().engine())) ui->showDriveAirplaneBtn(false);
+  if (GameUI* ui = GameUI::Instance.get(gameObject().engine())) {
+    ui->showDriveAirplaneBtn(false);
+    ui->boardingZone = this;
+  }
   setFader(true);
   co_await engine::WaitForSeconds(1);
   for (auto& g : DeactiveObjects)

@@ -118,6 +118,22 @@ TEST_F(Boarding, APressDuringASwapIsIgnored) {
   EXPECT_FALSE(fader->activeSelf());
 }
 
+TEST_F(Boarding, TheHudButtonsBoardAndLeaveThroughTheZoneThePlayerIsIn) {
+  ui->DriveAirplane();  // in no zone: nothing
+  wait(3.2f);
+  EXPECT_TRUE(player->activeSelf());
+  walkTo({2, 1, 0});
+  EXPECT_EQ(ui->boardingZone.get(), zone);
+  ui->DriveAirplane();
+  wait(3.2f);
+  EXPECT_TRUE(zone->aboard());
+  EXPECT_EQ(ui->boardingZone.get(), zone);  // hiding the player does not forget the zone
+  ui->GetOffAirplane();
+  wait(3.2f);
+  EXPECT_FALSE(zone->aboard());
+  EXPECT_TRUE(player->activeSelf());
+}
+
 TEST_F(Boarding, LeavingPutsTheAircraftBackAtTheZoneAtRest) {
   walkTo({2, 1, 0});
   zone->DriveAirplane();
