@@ -157,8 +157,30 @@ void GAircraftController::step() {
         lawBypass(*a);
         break;
     }
+    publishChannels(*a);
   }
   updateMeter();
+}
+
+// The touch laws steer through the aircraft's channels; a rig whose surfaces read the control
+// pivots follows them only if the pivots carry what those laws commanded.
+void GAircraftController::publishChannels(GAircraft& a) {
+  switch (type) {
+    case TAircraftControllerType::basic_touch_control:
+      lawBypass(a);
+      break;
+    case TAircraftControllerType::airplane2_goto:
+    case TAircraftControllerType::airplaned:
+    case TAircraftControllerType::airplane_fast_autolevel:
+      if (type == TAircraftControllerType::airplane2_goto && !target) break;
+      GPivot::setAnyPivot(kAilerons, a.inputAilerons_internal);
+      GPivot::setAnyPivot(kElevator, a.inputElevator_internal);
+      GPivot::setAnyPivot(kRudder, a.inputRudder_internal);
+      GPivot::setAnyPivot(kThrottle, a.inputThrottle_output);
+      break;
+    default:
+      break;
+  }
 }
 
 // ---- Shared pieces.

@@ -83,6 +83,7 @@ class GAircraftController : public engine::Component {
   void lawAirplaned(GAircraft& a);
   void lawFastAutolevel(GAircraft& a);
   void lawBasicTouch(GAircraft& a);
+  void publishChannels(GAircraft& a);
   void holdHeadingAndHeight(float k);
   void targetGeometry(const engine::Vector3& d);
   void attitude(bool flightPath);

@@ -341,3 +341,29 @@ TEST(ControllerWithoutAircraft, RunsOnlyTheMeterAndFindsAnAircraftAddedLater) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rigs on the control pivots follow the touch laws too: the pivots carry what they commanded.
+TEST_F(ControllerLaws, TouchLawsPublishTheirCommandsOnThePivots) {
+  engine::InputSystem& in = engine::Input::system();
+  in.setScreenSize(1000, 1000);
+  in.setMousePosition({900, 700});
+  in.setMouseButton(0, true);
+  engine.step(0.02f);
+  c->type = Law::basic_touch_control;
+  c->step();
+  EXPECT_EQ(GPivot::getAnyPivot("cailerons"), a->inputAilerons_output);
+  EXPECT_EQ(GPivot::getAnyPivot("celevator"), a->inputElevator_output);
+  EXPECT_EQ(GPivot::getAnyPivot("cthrottle"), 1);
+  c->type = Law::airplaned;
+  c->step();
+  EXPECT_EQ(GPivot::getAnyPivot("cailerons"), a->inputAilerons_internal);
+  EXPECT_EQ(GPivot::getAnyPivot("celevator"), a->inputElevator_internal);
+  in.setMouseButton(0, false);
+  engine.step(0.02f);
+  c->step();
+  EXPECT_EQ(GPivot::getAnyPivot("cthrottle"), 0);
+}
+
+}  // namespace
