@@ -58,6 +58,15 @@ class CommandLine : public ::testing::Test {
     return r;
   }
 
+  // The engine's log lines ("[info] ...", "[warning] ...") taken out of a program's output.
+  static std::string withoutLogLines(const std::string& text) {
+    std::string kept, line;
+    std::istringstream in(text);
+    while (std::getline(in, line))
+      if (line.rfind("[", 0) != 0) kept += line + "\n";
+    return kept;
+  }
+
   static std::string hashOf(const Outcome& r) {
     const std::string mark = "skyway: state hash ";
     const auto at = r.out.find(mark);
@@ -80,7 +89,9 @@ TEST_P(BadInputFile, StopsBeforeAnythingRunsWithOneLineNamingTheFileAndEntry) {
   const std::string path = file("play.json", c.text);
   const Outcome r = skyway("--headless --scene gameplay --hash --input '" + path + "'");
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "skyway: bad input file: " + path + ": " + c.message + "\n");
+  // Names are checked against the loaded scene, whose components may log while they wake; the
+  // program's own words are the one line.
+  EXPECT_EQ(withoutLogLines(r.err), "skyway: bad input file: " + path + ": " + c.message + "\n");
   EXPECT_EQ(r.out.find("headless game loop"), std::string::npos) << r.out;
   EXPECT_EQ(hashOf(r), "") << "nothing ran, so there is no end state";
 }
