@@ -18,7 +18,9 @@ float flatDistance(const engine::Vector3& a, const engine::Vector3& b) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
-std::string at(const engine::Vector3& p) { return fmt::format("({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z); }
+std::string at(const engine::Vector3& p) {
+  return fmt::format("({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
+}
 
 }  // namespace
 
@@ -45,7 +47,6 @@ bool NavWalker::plan(Bot& bot, const engine::Vector3& from, std::string& why) {
   windowStart_ = bot.time();
   windowFrom_ = from;
   bestRemaining_ = flatDistance(from, goal_);
-  (void)bot;
   return true;
 }
 
@@ -62,8 +63,8 @@ bool NavWalker::start(Bot& bot, const engine::Vector3& target, std::string& why)
   engine::NavMeshHit end;
   if (!engine::NavMesh::samplePosition(target, end, settings_.snapDistance,
                                        engine::NavMesh::kAllAreas)) {
-    why = fmt::format("no walkable ground within {:.0f} m of {}", settings_.snapDistance,
-                      at(target));
+    why =
+        fmt::format("no walkable ground within {:.0f} m of {}", settings_.snapDistance, at(target));
     return false;
   }
   goal_ = end.position;

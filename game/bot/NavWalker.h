@@ -16,10 +16,10 @@ class Bot;
 class NavWalker {
  public:
   struct Settings {
-    float arriveRadius = 1.5f;  // metres, measured on the ground plane
-    float cornerRadius = 0.75f; // a corner this close counts as passed
-    float snapDistance = 40.0f; // how far from the mesh a target may lie (inside a building)
-    float stuckSeconds = 3.0f;  // a window with less than a metre of headway is "no headway"
+    float arriveRadius = 1.5f;   // metres, measured on the ground plane
+    float cornerRadius = 0.75f;  // a corner this close counts as passed
+    float snapDistance = 40.0f;  // how far from the mesh a target may lie (inside a building)
+    float stuckSeconds = 3.0f;   // a window with less than a metre of headway is "no headway"
     int maxReplans = 4;
   };
   enum class Progress { Walking, Arrived, Stuck };

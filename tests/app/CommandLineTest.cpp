@@ -117,8 +117,10 @@ TEST_F(CommandLine, TheSameSeedAndInputGiveTheSameHashTwice) {
       {"frame": 40, "type": "keyDown", "key": "space"},
       {"frame": 41, "type": "keyUp", "key": "space"},
       {"time": 1.5, "type": "keyUp", "key": "w"}])");
-  const Outcome a = skyway("--headless --scene gameplay --seed 5 --hash --input '" + path + "'", "a");
-  const Outcome b = skyway("--headless --scene gameplay --seed 5 --hash --input '" + path + "'", "b");
+  const Outcome a =
+      skyway("--headless --scene gameplay --seed 5 --hash --input '" + path + "'", "a");
+  const Outcome b =
+      skyway("--headless --scene gameplay --seed 5 --hash --input '" + path + "'", "b");
   ASSERT_EQ(a.code, 0) << a.err;
   ASSERT_EQ(b.code, 0) << b.err;
   EXPECT_EQ(hashOf(a).size(), 16u) << a.out;
@@ -139,9 +141,9 @@ TEST_F(CommandLine, ABotTargetThatDoesNotExistFailsWithItsName) {
     SCOPED_TRACE(task);
     const Outcome r = skyway(std::string("--autoplay ") + task + " --target NoSuchPlace");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("bot task failed: " + std::string(task) +
-                         ": no object named \"NoSuchPlace\""),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("bot task failed: " + std::string(task) + ": no object named \"NoSuchPlace\""),
+        std::string::npos)
         << r.err << r.out;
   }
 }

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BotSteer,
                                            SteerCase{0, {-0.5f, 0, 0}, -0.5f, 0},
                                            SteerCase{90, {0, 0, 1}, -1, 0},
                                            SteerCase{180, {1, 0, 0}, -1, 0},
-                                           SteerCase{-90, {0, 5, 1}, 1, 0},  // flattened
+                                           SteerCase{-90, {0, 5, 1}, 1, 0},   // flattened
                                            SteerCase{45, {3, 0, 3}, 0, 1}));  // capped at 1
 
 // An on-screen stick publishing the same axis neither zeroes the bot's push while at rest nor
@@ -119,19 +119,18 @@ TEST_P(BotAim, TurnsTheCameraOntoTheTarget) {
   }
   EXPECT_TRUE(aimed) << "after " << frames << " frames";
   const engine::Transform* cam = bot.camera();
-  EXPECT_LE(engine::math::angle(cam->forward(),
-                                engine::math::normalized(c.target - cam->position())),
-            1.5f);
+  EXPECT_LE(
+      engine::math::angle(cam->forward(), engine::math::normalized(c.target - cam->position())),
+      1.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BotAim,
-    ::testing::Values(AimCase{"Quick", 4, 4, {20, 3, -15}},
-                      AimCase{"Slow", 0.6f, 0.6f, {-20, 1, -30}},
-                      AimCase{"InvertedX", -3, 2, {15, 0, -5}},
-                      AimCase{"InvertedY", 2, -2, {0, 10, 0}},
-                      AimCase{"BehindAndBelow", 5, 5, {3, -4, -25}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BotAim,
+                         ::testing::Values(AimCase{"Quick", 4, 4, {20, 3, -15}},
+                                           AimCase{"Slow", 0.6f, 0.6f, {-20, 1, -30}},
+                                           AimCase{"InvertedX", -3, 2, {15, 0, -5}},
+                                           AimCase{"InvertedY", 2, -2, {0, 10, 0}},
+                                           AimCase{"BehindAndBelow", 5, 5, {3, -4, -25}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class BotButtons : public BotTest {
  protected:
@@ -142,8 +141,8 @@ class BotButtons : public BotTest {
       engine::GameObject* b = engine::GameObject::create(name);
       b->transform().setParent(&canvas->transform(), false);
       auto* rt = b->addComponent<engine::RectTransform>();
-      rt->anchoredPosition = std::string(name) == "Cover" ? engine::Vector2{300, 0}
-                                                          : engine::Vector2{-300, 0};
+      rt->anchoredPosition =
+          std::string(name) == "Cover" ? engine::Vector2{300, 0} : engine::Vector2{-300, 0};
       rt->sizeDelta = {120, 120};
       b->addComponent<engine::Image>();
       b->addComponent<engine::Button>()->onClick.addListener(
