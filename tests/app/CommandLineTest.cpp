@@ -128,6 +128,27 @@ TEST_F(CommandLine, TheSameSeedAndInputGiveTheSameHashTwice) {
   EXPECT_NE(a.out.find("for 151 frames"), std::string::npos) << "the last event and a second";
 }
 
+// The shipped tasks on the gameplay scene, as CI runs them: headless, fast-forwarded, exit 0.
+TEST_F(CommandLine, TheWalkAndFightTasksSucceedOnTheGameplayScene) {
+  for (const char* task : {"walk", "fight"}) {
+    SCOPED_TRACE(task);
+    const Outcome r = skyway(std::string("--autoplay ") + task, task);
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("bot: " + std::string(task) + " on scene 'gameplay'"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("bot: " + std::string(task) + " succeeded after "), std::string::npos)
+        << r.out;
+  }
+}
+
+TEST_F(CommandLine, ABotRunEndsInTheSameStateEveryTime) {
+  const Outcome a = skyway("--autoplay walk --hash", "a");
+  const Outcome b = skyway("--autoplay walk --hash", "b");
+  ASSERT_EQ(a.code, 0) << a.err;
+  EXPECT_EQ(hashOf(a).size(), 16u) << a.out;
+  EXPECT_EQ(hashOf(a), hashOf(b));
+}
+
 TEST_F(CommandLine, AnUnknownBotTaskListsTheTasks) {
   const Outcome r = skyway("--autoplay dance");
   EXPECT_EQ(r.code, 2);

@@ -197,6 +197,16 @@ TEST_F(BotTest, WalksRoundTheWallToTheLandmark) {
   EXPECT_EQ(said[0].rfind("walk: to \"Landmark\" at (0.0, 0.0, 20.0)", 0), 0u) << said[0];
 }
 
+// A target inside something solid is reached at the walkable ground nearest it.
+TEST_F(BotTest, WalksUpToAnObjectItCannotStandIn) {
+  bottest::Yard yard = bottest::buildYard(engine);
+  const auto result = runTask("walk", "Kiosk");
+  EXPECT_TRUE(result.succeeded) << result.reason;
+  const Vector3 p = yard.player->transform().position();
+  // The kiosk's faces are 2 m from its centre; the mesh keeps half a metre off them.
+  EXPECT_LT(std::max(std::abs(p.x - 20), std::abs(p.z + 20)), 2 + 0.5f + 1.6f);
+}
+
 TEST_F(BotTest, AWalkToAMissingObjectFailsWithItsName) {
   bottest::buildYard(engine);
   const auto result = runTask("walk", "Nowhere");

@@ -104,6 +104,7 @@ Yard buildYard(engine::Engine& engine, int enemies, int scatter, bool cover) {
     staticBox(*ground, "Fence", {0, 1.5f, 30.5f * s}, {62, 3, 1});
   }
   if (cover) staticBox(*ground, "LowWall", {0, 0.65f, -10}, {6, 1.3f, 0.6f});
+  staticBox(*ground, "Kiosk", {20, 1.5f, -20}, {4, 3, 4});
   engine::GameObject* landmark = engine::GameObject::create("Landmark");
   landmark->transform().setPosition({0, 0, 20});
 
