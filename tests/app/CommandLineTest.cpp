@@ -157,6 +157,13 @@ TEST_F(CommandLine, AnUnknownBotTaskListsTheTasks) {
   EXPECT_NE(r.err.find("fight "), std::string::npos) << r.err;
 }
 
+TEST_F(CommandLine, TheShopTaskPlaysThroughTheMenuIntoTheGame) {
+  const Outcome r = skyway("--autoplay shop");
+  EXPECT_EQ(r.code, 0) << r.err << r.out;
+  EXPECT_NE(r.out.find("bot: shop succeeded"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("wearing \"skins/green\" with the bat owned"), std::string::npos) << r.out;
+}
+
 TEST_F(CommandLine, ABotTargetThatDoesNotExistFailsWithItsName) {
   for (const char* task : {"walk", "fight"}) {
     SCOPED_TRACE(task);
