@@ -23,6 +23,20 @@ namespace {
 
 using engine::Vector3;
 
+// Deals its object a lethal blow at a given game time.
+class LethalBlow : public engine::Component {
+ public:
+  double at = 0;
+  void update() override {
+    if (done_ || engine::Engine::current()->clock().time < at) return;
+    done_ = true;
+    gameObject().getComponent<shooter::Health>()->takeDamage(1000);
+  }
+
+ private:
+  bool done_ = false;
+};
+
 class BotTest : public ::testing::Test {
  protected:
   BotTest() {
@@ -205,6 +219,17 @@ TEST_F(BotTest, WalksUpToAnObjectItCannotStandIn) {
   const Vector3 p = yard.player->transform().position();
   // The kiosk's faces are 2 m from its centre; the mesh keeps half a metre off them.
   EXPECT_LT(std::max(std::abs(p.x - 20), std::abs(p.z + 20)), 2 + 0.5f + 1.6f);
+}
+
+// Struck down on the way (here by a blow one second in), the walk ends and says why.
+TEST_F(BotTest, AWalkEndsWhenThePlayerDies) {
+  bottest::Yard yard = bottest::buildYard(engine);
+  yard.player->addComponent<shooter::Health>();
+  yard.player->addComponent<LethalBlow>()->at = 1.0;
+  const auto result = runTask("walk", "Landmark");
+  EXPECT_FALSE(result.succeeded);
+  EXPECT_EQ(result.reason, "walk: to \"Landmark\": the player died");
+  EXPECT_NEAR(result.seconds, 1.0, 0.05);
 }
 
 TEST_F(BotTest, AWalkToAMissingObjectFailsWithItsName) {

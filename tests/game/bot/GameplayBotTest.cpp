@@ -72,14 +72,6 @@ TEST_F(GameplayBot, WalksAcrossTheCityToTheHelipad) {
   EXPECT_FALSE(bot.playerDead());
 }
 
-// The arena's enemies shoot back: walking into the arena without fighting gets the player
-// killed, and the walk says so.
-TEST_F(GameplayBot, AWalkIntoTheArenaEndsWhenThePlayerDies) {
-  const auto result = play("walk", "TestArena");
-  EXPECT_FALSE(result.succeeded);
-  EXPECT_EQ(result.reason, "walk: to \"TestArena\": the player died");
-}
-
 TEST_F(GameplayBot, KillsTheEnemiesOfTheTestArena) {
   // The fallen are removed a few seconds after they die: held by weak references.
   std::vector<engine::Ref<engine::GameObject>> enemies;
