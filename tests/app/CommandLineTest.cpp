@@ -128,13 +128,36 @@ TEST_F(CommandLine, TheSameSeedAndInputGiveTheSameHashTwice) {
       {"frame": 40, "type": "keyDown", "key": "space"},
       {"frame": 41, "type": "keyUp", "key": "space"},
       {"time": 1.5, "type": "keyUp", "key": "w"}])");
-  const Outcome a = skyway("--headless --scene gameplay --seed 5 --hash --input '" + path + "'", "a");
-  const Outcome b = skyway("--headless --scene gameplay --seed 5 --hash --input '" + path + "'", "b");
+  const Outcome a =
+      skyway("--headless --scene gameplay --seed 5 --hash --input '" + path + "'", "a");
+  const Outcome b =
+      skyway("--headless --scene gameplay --seed 5 --hash --input '" + path + "'", "b");
   ASSERT_EQ(a.code, 0) << a.err;
   ASSERT_EQ(b.code, 0) << b.err;
   EXPECT_EQ(hashOf(a).size(), 16u) << a.out;
   EXPECT_EQ(hashOf(a), hashOf(b));
   EXPECT_NE(a.out.find("for 151 frames"), std::string::npos) << "the last event and a second";
+}
+
+// The shipped tasks on the gameplay scene, as CI runs them: headless, fast-forwarded, exit 0.
+TEST_F(CommandLine, TheWalkAndFightTasksSucceedOnTheGameplayScene) {
+  for (const char* task : {"walk", "fight"}) {
+    SCOPED_TRACE(task);
+    const Outcome r = skyway(std::string("--autoplay ") + task, task);
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("bot: " + std::string(task) + " on scene 'gameplay'"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("bot: " + std::string(task) + " succeeded after "), std::string::npos)
+        << r.out;
+  }
+}
+
+TEST_F(CommandLine, ABotRunEndsInTheSameStateEveryTime) {
+  const Outcome a = skyway("--autoplay walk --hash", "a");
+  const Outcome b = skyway("--autoplay walk --hash", "b");
+  ASSERT_EQ(a.code, 0) << a.err;
+  EXPECT_EQ(hashOf(a).size(), 16u) << a.out;
+  EXPECT_EQ(hashOf(a), hashOf(b));
 }
 
 TEST_F(CommandLine, AnUnknownBotTaskListsTheTasks) {
@@ -157,9 +180,9 @@ TEST_F(CommandLine, ABotTargetThatDoesNotExistFailsWithItsName) {
     SCOPED_TRACE(task);
     const Outcome r = skyway(std::string("--autoplay ") + task + " --target NoSuchPlace");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("bot task failed: " + std::string(task) +
-                         ": no object named \"NoSuchPlace\""),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("bot task failed: " + std::string(task) + ": no object named \"NoSuchPlace\""),
+        std::string::npos)
         << r.err << r.out;
   }
 }
