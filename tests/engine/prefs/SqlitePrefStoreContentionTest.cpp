@@ -26,6 +26,8 @@ using namespace std::chrono_literals;
 using test::TempDir;
 
 constexpr auto kShortWait = 300ms;
+// Shorter for the twenty rounds of three instances.
+constexpr auto kInstanceWait = 150ms;
 
 std::string fileBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -155,7 +157,7 @@ TEST(SqlitePrefStoreInstances, ThreeOnOneFolderShareItSafely) {
         if (::read(go[0], &c, 1) != 0) ::_exit(90);  // released together when the pipe closes
         Log::setConsole(false);
         LogCapture log;
-        auto s = SqlitePrefStore::open(dir.str(), kShortWait);
+        auto s = SqlitePrefStore::open(dir.str(), kInstanceWait);
         int code = 0;
         for (int k = 0; k < 9; ++k)
           if (s->getInt(fmt::format("key{}", k), -1) != 100 + k) code |= 1;
@@ -164,7 +166,7 @@ TEST(SqlitePrefStoreInstances, ThreeOnOneFolderShareItSafely) {
           if (warningsAndErrors(log) != 0) code |= 2;
           s->setInt(fmt::format("round{}", round), round);
           // Hold the folder long enough for the others to give up waiting.
-          std::this_thread::sleep_for(kShortWait + 300ms);
+          std::this_thread::sleep_for(kInstanceWait + 200ms);
         } else {
           if (warningsAndErrors(log) != 1 || !log.contains("another instance of the game") ||
               !log.contains(dir.str()))
