@@ -163,11 +163,12 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& dir,
   store->dir_ = dir;
   store->path_ = (fs::path(dir) / "prefs.db").string();
   const Clock::time_point deadline = Clock::now() + lockWait;
-  auto valuesRead = [&] {
+  // How a message that nothing will be saved ends: with what could still be read.
+  auto notSaved = [&] {
     const size_t n = store->cache_.size();
-    return n == 0 ? std::string("no saved values were read")
-                  : fmt::format("its {} saved value{} {} read", n, n == 1 ? "" : "s",
-                                n == 1 ? "was" : "were");
+    if (n == 0) return fmt::format("; {}", kNotSaved);
+    return fmt::format("; its {} saved value{} {} read, but {}", n, n == 1 ? "" : "s",
+                       n == 1 ? "was" : "were", kNotSaved);
   };
 
   if (std::string why = makeDirectories(dir); !why.empty()) {
@@ -177,8 +178,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& dir,
   }
   if (std::string why = folderNotWritable(dir); !why.empty()) {
     store->loadReadOnly(true);
-    Log::warning(fmt::format("Preferences: the data folder '{}' {}; {}, but {}", dir, why,
-                             valuesRead(), kNotSaved));
+    Log::warning(fmt::format("Preferences: the data folder '{}' {}{}", dir, why, notSaved()));
     return store;
   }
 
@@ -201,8 +201,8 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& dir,
       store->lockFd_ = -1;
       store->loadReadOnly(false);
       Log::warning(fmt::format(
-          "Preferences: another instance of the game is using the data folder '{}'; {}, but {}",
-          dir, valuesRead(), kNotSaved));
+          "Preferences: another instance of the game is using the data folder '{}'{}", dir,
+          notSaved()));
       return store;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -216,20 +216,20 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& dir,
       store->disconnect();
       store->loadReadOnly(false);
       Log::warning(fmt::format(
-          "Preferences: the save file in '{}' is locked by another program ({}); {}, but {}", dir,
-          error, valuesRead(), kNotSaved));
+          "Preferences: the save file in '{}' is locked by another program ({}){}", dir, error,
+          notSaved()));
       return store;
     case Outcome::ReadOnly:
       store->disconnect();
       store->loadReadOnly(true);
-      Log::warning(fmt::format("Preferences: the save file '{}' is read-only ({}); {}, but {}",
-                               store->path_, error, valuesRead(), kNotSaved));
+      Log::warning(fmt::format("Preferences: the save file '{}' is read-only ({}){}",
+                               store->path_, error, notSaved()));
       return store;
     case Outcome::Failed:
       store->disconnect();
       store->loadReadOnly(false);
-      Log::error(fmt::format("Preferences: cannot open the save file '{}' ({}); {}, but {}",
-                             store->path_, error, valuesRead(), kNotSaved));
+      Log::error(fmt::format("Preferences: cannot open the save file '{}' ({}){}", store->path_,
+                             error, notSaved()));
       return store;
     case Outcome::Damaged:
       break;

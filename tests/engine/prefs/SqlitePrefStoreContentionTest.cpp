@@ -76,6 +76,8 @@ struct LockCase {
   bool valuesReadable;            // whether its lock still lets readers in
 };
 
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+
 class LockedStore : public ::testing::TestWithParam<LockCase> {};
 
 TEST_P(LockedStore, IsNotMovedAsideAndTheGameRunsOnItsValues) {

@@ -93,6 +93,8 @@ struct MessageCase {
   std::vector<std::string> said;  // fragments of the one message ("" for none)
 };
 
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveDataMessages : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(SaveDataMessages, OneAccurateMessageAtOpen) {
