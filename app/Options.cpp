@@ -14,6 +14,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   cli.add_option("--content", out.content, "folder of the scene files and assets")
       ->capture_default_str();
   cli.add_option("--screenshot", out.screenshot, "write a PNG of the last frame and exit");
+  cli.add_option("--camera", out.camera, "look through the camera of the named object");
+  cli.add_flag("--profile", out.profile, "print the median time of each frame phase at the end");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

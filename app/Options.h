@@ -15,6 +15,8 @@ struct Options {
   std::string dataDir;      // empty: the platform default
   std::string content = "content";
   std::string screenshot;   // write a PNG after the frames, then exit
+  std::string camera;       // look through the camera of this object (e.g. "OverheadCamera")
+  bool profile = false;     // print the median time of each frame phase at the end
 };
 
 // Parses argv; returns an exit code when the program should stop (help or a bad argument).

@@ -1,26 +1,38 @@
 // The skyway executable: opens the save data, builds the scene list from the content folder and
 // runs the game in a window, offscreen for a screenshot, or headless.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/Options.h"
 #include "app/SceneList.h"
+#include "engine/anim/AnimatorService.h"
+#include "engine/anim/TweenService.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePhase.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/JsonSceneBuilder.h"
+#include "engine/io/TemplateLibrary.h"
+#include "engine/nav/NavigationService.h"
+#include "engine/net/WebService.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GuiDrawList.h"
 #include "game/vehicles/GameLayers.h"
+#include "kits/ads/AdSdk.h"
+#include "kits/driving/ControlFlags.h"
 
 namespace {
 
@@ -34,21 +46,44 @@ bool loadStartScene(engine::SceneManager& scenes, const std::string& scene) {
   return scenes.loadSceneImmediately(scene);
 }
 
+// Makes the named object's camera the one that draws; false when there is no such camera.
+bool useCamera(engine::Engine& engine, const std::string& name) {
+  engine::GameObject* g = engine.findObject(name);
+  engine::Camera* camera = g ? g->getComponent<engine::Camera>() : nullptr;
+  if (!camera) return false;
+  for (engine::Camera* other : engine.findObjectsOfType<engine::Camera>())
+    if (other != camera) camera->depth = std::max(camera->depth, other->depth + 1);
+  camera->setEnabled(true);
+  return true;
+}
+
 bool displayAvailable() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
 }
 
+void printProfile(const engine::Engine& engine) {
+  const auto& profile = engine.profile();
+  const auto medians = profile.medians();
+  std::printf("skyway: frame phases, median of the last %zu frames (ms):\n", profile.frameCount());
+  for (engine::FramePhase phase : engine::kFramePhases)
+    std::printf("  %-14s %9.4f\n", engine::framePhaseName(phase),
+                medians[engine::framePhaseIndex(phase)] * 1e3);
+  std::printf("  %-14s %9.4f\n", "whole frame", profile.medianFrame() * 1e3);
+}
+
 int runHeadless(engine::Engine& engine, const app::Options& options) {
   const int frames = options.frames.value_or(600);
   std::printf("skyway: headless game loop on scene '%s' for %d frames of 1/60 s\n",
               engine.activeScene().name().c_str(), frames);
-  engine.run(frames, kFrame);
+  const int ran = engine.run(frames, kFrame);
   std::printf("skyway: ran %d frames (%.2f s of game time), seed %llu, scene '%s', %zu objects\n",
-              frames, engine::Time::time(), static_cast<unsigned long long>(options.seed),
+              ran, engine::Time::time(), static_cast<unsigned long long>(options.seed),
               engine.activeScene().name().c_str(), engine.activeScene().objectCount());
-  return 0;
+  if (engine.quitRequested()) std::printf("skyway: the game asked to quit\n");
+  if (options.profile) printProfile(engine);
+  return engine.exitCode();
 }
 
 int runWindowed(engine::Engine& engine, const app::Options& options) {
@@ -61,7 +96,7 @@ int runWindowed(engine::Engine& engine, const app::Options& options) {
     std::fprintf(stderr, "skyway: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  auto& renderer = engine.service<engine::Renderer>();
+  auto& renderer = engine.addService<engine::Renderer>();
   if (!renderer.attach(window)) {
     std::fprintf(stderr, "skyway: cannot start OpenGL drawing\n");
     return 1;
@@ -80,7 +115,8 @@ int runWindowed(engine::Engine& engine, const app::Options& options) {
   int rc = engine::WindowLoop::run(engine, window, run);
   if (!options.screenshot.empty() && rc == 0)
     std::printf("skyway: wrote %s after %d frames\n", options.screenshot.c_str(), run.frames);
-  return rc;
+  if (options.profile) printProfile(engine);
+  return rc != 0 ? rc : engine.exitCode();
 }
 
 }  // namespace
@@ -102,23 +138,37 @@ int main(int argc, char** argv) {
   const std::string dataDir = engine::dataDirectory(options.dataDir);
   engine::Prefs::install(engine::SqlitePrefStore::open(dataDir));
   engine::AssetLibrary::instance().setRoot(options.content);
-  game::GameLayers::nameLayers();
 
   engine::EngineOptions engineOptions;
   engineOptions.seed = options.seed;
   engineOptions.threadedSceneLoads = windowed && options.screenshot.empty();
   engine::Engine engine(engineOptions);
-  // The services every scene expects, in frame order: input first, then pointer routing over
-  // the canvases, then the immediate-mode list the screens draw into.
-  engine.service<engine::InputSystem>();
-  engine.service<engine::EventSystem>();
-  engine.service<engine::GuiDrawList>();
+  game::GameLayers::nameLayers(engine);
+  // Every service the scenes use, added before any scene loads; each declares its own place in
+  // the frame. The renderer joins when a window opens.
+  engine.addService<engine::InputSystem>();
+  engine.addService<engine::EventSystem>();
+  engine.addService<engine::GuiDrawList>();
+  engine.addService<engine::PhysicsWorld>();
+  engine.addService<engine::NavigationService>();
+  engine.addService<engine::AnimatorService>();
+  engine.addService<engine::TweenService>();
+  engine.addService<engine::AudioMixer>();
+  engine.addService<engine::WebService>();
+  engine.addService<engine::TemplateLibrary>();
+  engine.addService<driving::ControlFlags>();
+  engine.addService<ads::AdSdk>();
   engine.sceneManager().setBuildList(app::buildList());
   engine.sceneManager().setBuilder(std::make_shared<engine::JsonSceneBuilder>(options.content));
 
   if (!loadStartScene(engine.sceneManager(), options.scene)) {
     std::fprintf(stderr, "skyway: cannot start scene '%s' (content folder '%s')\n",
                  options.scene.c_str(), options.content.c_str());
+    return 2;
+  }
+  if (!options.camera.empty() && !useCamera(engine, options.camera)) {
+    std::fprintf(stderr, "skyway: no camera on an object named '%s' in scene '%s'\n",
+                 options.camera.c_str(), engine.activeScene().name().c_str());
     return 2;
   }
   std::printf("skyway: save data in %s\n", dataDir.c_str());

@@ -13,8 +13,8 @@ namespace {
 constexpr float kFrame = 0.02f;
 
 void fleet(benchmark::State& state, bool controllers) {
-  game::GameLayers::nameLayers();
   engine::Engine engine;
+  game::GameLayers::nameLayers(engine);
   engine::GameObject* t = engine.service<engine::TemplateLibrary>().load(
       HELI_CONTENT_DIR "/templates/helicopter_arcade.json");
   if (!t) {

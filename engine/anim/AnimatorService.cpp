@@ -7,6 +7,10 @@
 
 namespace engine {
 
+AnimatorService::AnimatorService(Engine& engine) : Service(engine) {
+  runIn(FramePhase::Animation, 0, "AnimatorService", [this] { afterUpdate(); });
+}
+
 void AnimatorService::add(Animator& a) {
   if (a.serviceSlot_ != SIZE_MAX) return;
   a.serviceSlot_ = animators_.size();

@@ -13,13 +13,13 @@ class Animator;
 
 class AnimatorService : public Service {
  public:
-  using Service::Service;
+  explicit AnimatorService(Engine& engine);
 
   void add(Animator& a);
   void remove(Animator& a);
   size_t count() const { return live_; }
 
-  void afterUpdate() override;
+  void afterUpdate();
 
  private:
   std::vector<Animator*> animators_;  // null where removed until the next compaction

@@ -6,6 +6,11 @@
 
 namespace engine {
 
+// Tweens run after the animators, so a tween may override an animated value.
+TweenService::TweenService(Engine& engine) : Service(engine) {
+  runIn(FramePhase::Animation, 10, "TweenService", [this] { afterUpdate(); });
+}
+
 std::shared_ptr<Tween> TweenService::release(Tween& tween) {
   for (auto* list : {&added_, &tweens_}) {
     auto it = std::find_if(list->begin(), list->end(),

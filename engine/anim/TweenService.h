@@ -15,7 +15,7 @@ namespace engine {
 
 class TweenService : public Service {
  public:
-  using Service::Service;
+  explicit TweenService(Engine& engine);
 
   template <class T, class... Args>
   T& create(Args&&... args) {
@@ -36,7 +36,7 @@ class TweenService : public Service {
   bool isTweening(const Object* target) const;
   size_t activeCount() const;
 
-  void afterUpdate() override;
+  void afterUpdate();
 
  private:
   std::vector<std::shared_ptr<Tween>> tweens_;

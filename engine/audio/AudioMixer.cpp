@@ -14,6 +14,7 @@ constexpr double kClockMarginSeconds = 1e-5;
 }  // namespace
 
 AudioMixer::AudioMixer(Engine& engine) : Service(engine) {
+  runIn(FramePhase::Audio, 0, "AudioMixer", [this] { beginFrame(); });
   device_ = std::make_unique<SilentAudioDevice>();
   sampleRate_ = device_->sampleRate();
   device_->open(*this);

@@ -56,7 +56,7 @@ class AudioMixer : public Service {
   // Advances the voices by `seconds` without rendering (the silent device's clock).
   void advance(double seconds);
 
-  void beginFrame() override;
+  void beginFrame();
 
  private:
   struct Voice {

@@ -1,6 +1,10 @@
 #include "engine/core/Engine.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -32,6 +36,7 @@ Engine::Engine(EngineOptions options)
   templateScene_ = std::make_unique<Scene>(*this, "Templates", -1, false);
   sceneManager_ = std::make_unique<SceneManager>(*this);
   sceneManager_->setThreadedLoads(options.threadedSceneLoads);
+  addEngineSteps();
 }
 
 Engine::~Engine() {
@@ -82,7 +87,7 @@ void Engine::step(float dt) {
   clock_.deltaTime = capped * clock_.timeScale;
   clock_.time += clock_.deltaTime;
 
-  for (auto& s : services_) s->beginFrame();
+  runPhase(FramePhase::Input);
 
   const double h = clock_.fixedDeltaTime;
   accumulator_ += static_cast<double>(capped) * clock_.timeScale;
@@ -91,33 +96,137 @@ void Engine::step(float dt) {
   while (h > 0 && accumulator_ + 1e-9 >= h && steps < maxSteps) {
     clock_.inFixedStep = true;
     clock_.fixedTime += h;
-    runStarts();
-    forEachBehaviour([](Component& c) { c.fixedUpdate(); });
-    for (auto& s : services_) s->fixedStep(static_cast<float>(h));
-    scheduler_.runFixedRoutines();
+    runPhase(FramePhase::FixedStep);
+    runPhase(FramePhase::Physics);
+    runPhase(FramePhase::Contacts);
     clock_.inFixedStep = false;
     accumulator_ -= h;
     ++steps;
   }
   if (steps == maxSteps) accumulator_ = std::min(accumulator_, h);  // no spiral after a stall
 
-  runStarts();
-  forEachBehaviour([](Component& c) { c.update(); });
-  scheduler_.runInvokes();
-  scheduler_.runFrameRoutines();
-  for (auto& s : services_) s->afterUpdate();
-  forEachBehaviour([](Component& c) { c.lateUpdate(); });
-  for (auto& s : services_) s->lateFrame();
-  for (auto& s : services_) s->draw();
-  scheduler_.runEndOfFrame();
-  processDestroys();
-  sceneManager_->endOfFrame();
-  compact();
-  for (auto& s : services_) s->endFrame();
+  for (FramePhase phase : {FramePhase::Update, FramePhase::Routines, FramePhase::Animation,
+                           FramePhase::Navigation, FramePhase::Late, FramePhase::Audio,
+                           FramePhase::Draw, FramePhase::EndOfFrame})
+    runPhase(phase);
+  profile_.endFrame();
 }
 
-void Engine::run(int frames, float dt) {
-  for (int i = 0; i < frames; ++i) step(dt);
+int Engine::run(int frames, float dt) {
+  int ran = 0;
+  while (ran < frames && !quitRequested_) {
+    step(dt);
+    ++ran;
+  }
+  return ran;
+}
+
+void Engine::requestQuit(int exitCode) {
+  if (!quitRequested_) Log::info("Application quit requested.");
+  quitRequested_ = true;
+  exitCode_ = exitCode;
+}
+
+// ---- Declared frame steps.
+
+void Engine::addEngineSteps() {
+  auto add = [this](FramePhase phase, int order, const char* name, std::function<void()> fn) {
+    insertFrameStep(phase, FrameStep{nextStepId_++, order, name, std::move(fn)});
+  };
+  add(FramePhase::FixedStep, 0, "fixedUpdate", [this] {
+    runStarts();
+    forEachBehaviour([](Component& c) { c.fixedUpdate(); });
+  });
+  add(FramePhase::Contacts, 100, "physics-step routines", [this] { scheduler_.runFixedRoutines(); });
+  add(FramePhase::Update, 0, "update", [this] {
+    runStarts();
+    forEachBehaviour([](Component& c) { c.update(); });
+  });
+  add(FramePhase::Routines, 0, "delayed calls", [this] { scheduler_.runInvokes(); });
+  add(FramePhase::Routines, 10, "routines", [this] { scheduler_.runFrameRoutines(); });
+  add(FramePhase::Late, 0, "lateUpdate",
+      [this] { forEachBehaviour([](Component& c) { c.lateUpdate(); }); });
+  add(FramePhase::EndOfFrame, 0, "end-of-frame routines", [this] { scheduler_.runEndOfFrame(); });
+  add(FramePhase::EndOfFrame, 10, "destroys", [this] { processDestroys(); });
+  add(FramePhase::EndOfFrame, 20, "scene changes", [this] { sceneManager_->endOfFrame(); });
+  add(FramePhase::EndOfFrame, 30, "compaction", [this] { compact(); });
+}
+
+void Engine::insertFrameStep(FramePhase phase, FrameStep step) {
+  auto& list = frameSteps_[framePhaseIndex(phase)];
+  auto at = std::upper_bound(list.begin(), list.end(), step, [](const FrameStep& a, const FrameStep& b) {
+    return a.order != b.order ? a.order < b.order : a.name < b.name;
+  });
+  list.insert(at, std::move(step));
+}
+
+uint64_t Engine::addFrameStep(FramePhase phase, int order, std::string name,
+                              std::function<void()> fn) {
+  FrameStep step{nextStepId_++, order, std::move(name), std::move(fn)};
+  const uint64_t id = step.id;
+  if (runningPhase_ == static_cast<int>(framePhaseIndex(phase)))
+    stepsAddedWhileRunning_.emplace_back(phase, std::move(step));
+  else
+    insertFrameStep(phase, std::move(step));
+  return id;
+}
+
+void Engine::removeFrameStep(uint64_t id) {
+  for (size_t p = 0; p < kFramePhaseCount; ++p) {
+    auto& list = frameSteps_[p];
+    auto it = std::find_if(list.begin(), list.end(), [&](const FrameStep& s) { return s.id == id; });
+    if (it == list.end()) continue;
+    if (runningPhase_ == static_cast<int>(p)) {
+      it->fn = nullptr;  // the running pass skips it; erased when the phase ends
+      stepsRemovedWhileRunning_ = true;
+    } else {
+      list.erase(it);
+    }
+    return;
+  }
+  std::erase_if(stepsAddedWhileRunning_, [&](const auto& s) { return s.second.id == id; });
+}
+
+std::vector<Engine::FrameStepInfo> Engine::frameSteps(FramePhase phase) const {
+  std::vector<FrameStepInfo> out;
+  for (const FrameStep& s : frameSteps_[framePhaseIndex(phase)])
+    if (s.fn) out.push_back(FrameStepInfo{s.name, s.order});
+  return out;
+}
+
+void Engine::runPhase(FramePhase phase) {
+  PhaseTimer timer(profile_, phase);
+  const size_t p = framePhaseIndex(phase);
+  const int outer = runningPhase_;
+  runningPhase_ = static_cast<int>(p);
+  auto& list = frameSteps_[p];
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].fn) list[i].fn();
+  runningPhase_ = outer;
+  if (stepsRemovedWhileRunning_) {
+    stepsRemovedWhileRunning_ = false;
+    std::erase_if(list, [](const FrameStep& s) { return !s.fn; });
+  }
+  if (!stepsAddedWhileRunning_.empty()) {
+    auto added = std::move(stepsAddedWhileRunning_);
+    stepsAddedWhileRunning_.clear();
+    for (auto& [ph, step] : added) insertFrameStep(ph, std::move(step));
+  }
+}
+
+// ---- Services.
+
+void Engine::reportMissingService(std::type_index type) {
+  int status = 0;
+  char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && plain ? plain : type.name();
+  std::free(plain);
+  if (std::find(missingServices_.begin(), missingServices_.end(), name) != missingServices_.end())
+    return;
+  missingServices_.push_back(name);
+  Log::error(fmt::format("Service {} was used before it was added; add it at setup with "
+                         "addService<{}>(). Adding it now.",
+                         name, name));
 }
 
 // ---- Lifecycle.

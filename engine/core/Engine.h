@@ -1,13 +1,19 @@
 #pragma once
 // The engine: scenes, the clock, the scheduler, services and the frame loop.
 
+#include <array>
+#include <cstdlib>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <queue>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FramePhase.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
@@ -42,8 +48,28 @@ class Engine {
 
   // One frame of `dt` seconds of unscaled time.
   void step(float dt);
-  // `frames` frames of `dt` each: the deterministic interface tests and bots use.
-  void run(int frames, float dt);
+  // `frames` frames of `dt` each: the deterministic interface tests and bots use. Stops after
+  // the frame in which a quit was requested; returns the frames run.
+  int run(int frames, float dt);
+
+  // The application's quit request (Application::quit): the window and headless loops end
+  // after the frame in which it was made.
+  void requestQuit(int exitCode = 0);
+  bool quitRequested() const { return quitRequested_; }
+  int exitCode() const { return exitCode_; }
+
+  // The frame's declared steps. `order` places a step among its phase's steps, lower first;
+  // equal orders run by name. Steps added while their phase runs join it from the next run.
+  uint64_t addFrameStep(FramePhase phase, int order, std::string name, std::function<void()> fn);
+  void removeFrameStep(uint64_t id);
+  struct FrameStepInfo {
+    std::string name;
+    int order;
+  };
+  std::vector<FrameStepInfo> frameSteps(FramePhase phase) const;
+  // Time spent per phase over the last frames.
+  FrameProfile& profile() { return profile_; }
+  const FrameProfile& profile() const { return profile_; }
 
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
@@ -75,22 +101,37 @@ class Engine {
   GameObject* findWithTag(std::string_view tag);
   std::vector<GameObject*> findObjectsWithTag(std::string_view tag);
 
-  // Services are created on first use and live as long as the engine.
+  // Services are added where the app or a test sets up, before the scenes that use them:
+  // addService creates one (or returns the one already added) and it lives as long as the
+  // engine. Extra arguments go to the service's constructor after the engine.
+  template <class S, class... Args>
+  S& addService(Args&&... args) {
+    if (S* s = findService<S>()) return *s;
+    auto owned = std::make_unique<S>(*this, std::forward<Args>(args)...);
+    S& ref = *owned;
+    serviceIndex_.emplace(typeid(S), owned.get());
+    services_.push_back(std::move(owned));
+    return ref;
+  }
+  // The service added at setup. One that was not added is an error in the setup: it is logged
+  // once, named, and the service is added then so the game goes on.
   template <class S>
   S& service() {
-    auto it = serviceIndex_.find(typeid(S));
-    if (it != serviceIndex_.end()) return static_cast<S&>(*it->second);
-    auto s = std::make_unique<S>(*this);
-    S& ref = *s;
-    serviceIndex_.emplace(typeid(S), s.get());
-    services_.push_back(std::move(s));
-    return ref;
+    if (S* s = findService<S>()) return *s;
+    reportMissingService(typeid(S));
+    if constexpr (std::is_constructible_v<S, Engine&>) {
+      return addService<S>();
+    } else {
+      std::abort();  // it needs arguments only the setup knows
+    }
   }
   template <class S>
   S* findService() {
     auto it = serviceIndex_.find(typeid(S));
     return it == serviceIndex_.end() ? nullptr : static_cast<S*>(it->second);
   }
+  // Services that were asked for before anyone added them, by type name.
+  const std::vector<std::string>& missingServices() const { return missingServices_; }
 
   // The engine's copy of an EngineLocal value, keyed by the EngineLocal's address.
   template <class T>
@@ -125,6 +166,17 @@ class Engine {
   size_t pendingDestroyCount() const { return endOfFrameDestroys_.size() + delayedDestroys_.size(); }
 
  private:
+  struct FrameStep {
+    uint64_t id;
+    int order;
+    std::string name;
+    std::function<void()> fn;
+  };
+  void reportMissingService(std::type_index type);
+  void runPhase(FramePhase phase);
+  void insertFrameStep(FramePhase phase, FrameStep step);
+  void addEngineSteps();
+  void destroyScene(Scene& scene);
   void runStarts();
   void closeBatch();
   void processDestroys();
@@ -163,6 +215,14 @@ class Engine {
   Scheduler scheduler_;
   std::unique_ptr<SceneManager> sceneManager_;
   std::unique_ptr<Scene> activeScene_, persistentScene_, templateScene_;
+  // Declared before the services, which withdraw their steps as they go.
+  std::array<std::vector<FrameStep>, kFramePhaseCount> frameSteps_;
+  std::vector<std::pair<FramePhase, FrameStep>> stepsAddedWhileRunning_;
+  int runningPhase_ = -1;
+  bool stepsRemovedWhileRunning_ = false;
+  uint64_t nextStepId_ = 1;
+  FrameProfile profile_;
+  std::vector<std::string> missingServices_;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> serviceIndex_;
 
@@ -173,6 +233,8 @@ class Engine {
   double accumulator_ = 0;
   bool compactNeeded_ = false;
   bool destroyingAll_ = false;
+  bool quitRequested_ = false;
+  int exitCode_ = 0;
 
   std::vector<std::shared_ptr<detail::Liveness>> endOfFrameDestroys_;
   std::priority_queue<DelayedDestroy, std::vector<DelayedDestroy>, std::greater<DelayedDestroy>>

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -41,6 +43,14 @@ inline const Quaternion kIdentity{1, 0, 0, 0};  // w, x, y, z
 inline float clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
 inline int clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+// 32-bit sums that stop at the ends of the range instead of wrapping, for stored totals (cash,
+// counters) that a huge reward must not turn negative.
+inline int32_t saturate32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+inline int32_t saturatingAdd(int32_t a, int32_t b) { return saturate32(int64_t{a} + b); }
+inline int32_t saturatingSubtract(int32_t a, int32_t b) { return saturate32(int64_t{a} - b); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 inline float inverseLerp(float a, float b, float v) {

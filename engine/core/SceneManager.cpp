@@ -33,6 +33,9 @@ void SceneManager::setBuildList(std::vector<SceneEntry> scenes) { buildList_ = s
 const SceneEntry* SceneManager::findEntry(std::string_view name) const {
   for (const auto& e : buildList_)
     if (sameName(e.name, name)) return &e;
+  for (const auto& e : buildList_)
+    for (const auto& alias : e.aliases)
+      if (sameName(alias, name)) return &e;
   return nullptr;
 }
 

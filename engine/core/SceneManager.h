@@ -19,6 +19,8 @@ class Scene;
 struct SceneEntry {
   int buildIndex;
   std::string name;
+  // Other names that open this scene (older names still used in scene data and calls).
+  std::vector<std::string> aliases = {};
 };
 
 // Work done off the main thread while a scene loads (reading and parsing its file).
@@ -76,7 +78,8 @@ class SceneManager {
   // after the request, so fixed-step runs repeat exactly.
   void setThreadedLoads(bool on) { threaded_ = on; }
 
-  // Scene names match without regard to case, as scene names do on the platforms we ship to.
+  // Scene names and aliases match without regard to case, as scene names do on the platforms
+  // we ship to; a name wins over another entry's alias. An alias loads its entry's scene.
   const SceneEntry* findEntry(std::string_view name) const;
   const SceneEntry* findEntry(int buildIndex) const;
 

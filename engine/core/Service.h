@@ -1,5 +1,14 @@
 #pragma once
-// An engine-wide service (input, physics, navigation, drawing) with hooks into the frame loop.
+// An engine-wide service (input, physics, navigation, drawing). A service declares, in its
+// constructor, the frame phases it works in and its order inside each (see FramePhase.h); the
+// engine runs those steps in that declared order, whatever order services were created in.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/FramePhase.h"
 
 namespace engine {
 
@@ -9,25 +18,23 @@ class Scene;
 class Service {
  public:
   explicit Service(Engine& engine) : engine_(engine) {}
-  virtual ~Service() = default;
+  virtual ~Service();  // withdraws its frame steps
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;
 
-  // Frame loop hooks, in the order the engine calls them.
-  virtual void beginFrame() {}            // input
-  virtual void fixedStep(float /*h*/) {}  // after the physics-step callbacks: simulate, contacts
-  virtual void afterUpdate() {}           // after per-frame callbacks and routines: animation
-  virtual void lateFrame() {}             // after late callbacks: camera-relative work
-  virtual void draw() {}                  // drawing and immediate-mode GUI
-  virtual void endFrame() {}              // after deferred destroys and scene changes
   virtual void sceneUnloading(Scene& /*scene*/) {}
   virtual void sceneLoaded(Scene& /*scene*/) {}
 
  protected:
   Engine& engine() const { return engine_; }
 
+  // Runs `step` in `phase` (every frame, or every physics step for the physics phases) at
+  // `order` among that phase's steps, lower first. `name` labels it in the phase listing.
+  void runIn(FramePhase phase, int order, std::string name, std::function<void()> step);
+
  private:
   Engine& engine_;
+  std::vector<uint64_t> steps_;
 };
 
 }  // namespace engine

@@ -67,6 +67,15 @@ TypeInfo& TypeRegistry::add(std::string name, std::type_index type, Component* (
   return *raw;
 }
 
+bool TypeRegistry::callMethod(Component& target, std::string_view method,
+                              std::span<const MethodArg> args) const {
+  const TypeInfo* type = of(target);
+  const MethodInfo* m = type ? type->findMethod(method) : nullptr;
+  if (!m) return false;
+  m->callWith(target, args);
+  return true;
+}
+
 namespace detail {
 
 int methodArgInt(const MethodArg& a) {

@@ -5,9 +5,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -18,14 +21,21 @@ class GameObject;
 class Object;
 class Routine;
 
-// The one argument an operation bound in scene data may take.
+// One argument of an operation bound in scene data. Operations take none, one or several; a
+// value of another kind is converted (a missing one reads as 0, false, "" or null).
 using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
 enum class MethodArgKind { None, Int, Float, Bool, String, Object };
 
 struct MethodInfo {
   std::string name;
+  // The first argument's kind; None for an operation without arguments.
   MethodArgKind arg = MethodArgKind::None;
+  // Calls with one argument; further arguments take their defaults.
   std::function<void(Component&, const MethodArg&)> call;
+  // Every argument's kind, in order.
+  std::vector<MethodArgKind> args;
+  // Calls with an argument list; missing arguments take their defaults, extra ones are ignored.
+  std::function<void(Component&, std::span<const MethodArg>)> callWith;
 };
 
 struct TypeInfo {
@@ -51,10 +61,54 @@ class TypeRegistry {
 
   TypeInfo& add(std::string name, std::type_index type, Component* (*add)(GameObject&));
 
+  // Calls the operation of `target`'s type (or its nearest base) with an argument list; false
+  // when the type has no such operation.
+  bool callMethod(Component& target, std::string_view method,
+                  std::span<const MethodArg> args) const;
+
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::map<std::type_index, TypeInfo*> byType_;
 };
+
+namespace detail {
+int methodArgInt(const MethodArg& a);
+float methodArgFloat(const MethodArg& a);
+bool methodArgBool(const MethodArg& a);
+std::string methodArgString(const MethodArg& a);
+Object* methodArgObject(const MethodArg& a);
+
+// The argument types an operation with several arguments may take, with their kind and their
+// conversion from a MethodArg.
+template <class A>
+struct MethodParam;
+template <>
+struct MethodParam<int> {
+  static constexpr MethodArgKind kind = MethodArgKind::Int;
+  static int get(const MethodArg& a) { return methodArgInt(a); }
+};
+template <>
+struct MethodParam<float> {
+  static constexpr MethodArgKind kind = MethodArgKind::Float;
+  static float get(const MethodArg& a) { return methodArgFloat(a); }
+};
+template <>
+struct MethodParam<bool> {
+  static constexpr MethodArgKind kind = MethodArgKind::Bool;
+  static bool get(const MethodArg& a) { return methodArgBool(a); }
+};
+template <>
+struct MethodParam<std::string> {
+  static constexpr MethodArgKind kind = MethodArgKind::String;
+  static std::string get(const MethodArg& a) { return methodArgString(a); }
+};
+template <class O>
+  requires std::is_base_of_v<Object, O>
+struct MethodParam<O*> {
+  static constexpr MethodArgKind kind = MethodArgKind::Object;
+  static O* get(const MethodArg& a) { return dynamic_cast<O*>(methodArgObject(a)); }
+};
+}  // namespace detail
 
 template <class T>
 class TypeBuilder {
@@ -109,6 +163,15 @@ class TypeBuilder {
       (cast<C>(c).*fn)(dynamic_cast<O*>(asObject(a)));
     });
   }
+  // Several arguments of the kinds above, e.g. timerStartForCar(bool, float).
+  template <class C, class... A>
+    requires(sizeof...(A) >= 2)
+  TypeBuilder& method(std::string name, void (C::*fn)(A...)) {
+    return addList(name, {detail::MethodParam<std::remove_cvref_t<A>>::kind...},
+                   [fn](Component& c, std::span<const MethodArg> a) {
+                     callWithList(cast<C>(c), fn, a, std::index_sequence_for<A...>{});
+                   });
+  }
   // A routine by name: calling it starts the routine on the component.
   template <class C>
   TypeBuilder& routine(std::string name, Routine (C::*fn)());
@@ -124,22 +187,38 @@ class TypeBuilder {
   static std::string asString(const MethodArg& a);
   static Object* asObject(const MethodArg& a);
 
+  template <class C, class... A, size_t... I>
+  static void callWithList(C& c, void (C::*fn)(A...), std::span<const MethodArg> a,
+                           std::index_sequence<I...>) {
+    static const MethodArg missing;
+    (c.*fn)(detail::MethodParam<std::remove_cvref_t<A>>::get(I < a.size() ? a[I] : missing)...);
+  }
+
   TypeBuilder& add(const std::string& name, MethodArgKind kind,
                    std::function<void(Component&, const MethodArg&)> call) {
-    info_->methods[name] = MethodInfo{name, kind, std::move(call)};
+    MethodInfo m{name, kind, std::move(call)};
+    if (kind != MethodArgKind::None) m.args.push_back(kind);
+    m.callWith = [one = m.call](Component& c, std::span<const MethodArg> a) {
+      one(c, a.empty() ? MethodArg{} : a[0]);
+    };
+    info_->methods[name] = std::move(m);
+    return *this;
+  }
+
+  TypeBuilder& addList(const std::string& name, std::vector<MethodArgKind> kinds,
+                       std::function<void(Component&, std::span<const MethodArg>)> callWith) {
+    MethodInfo m{name, kinds.empty() ? MethodArgKind::None : kinds[0]};
+    m.call = [list = callWith](Component& c, const MethodArg& a) {
+      list(c, std::span<const MethodArg>(&a, 1));
+    };
+    m.args = std::move(kinds);
+    m.callWith = std::move(callWith);
+    info_->methods[name] = std::move(m);
     return *this;
   }
 
   TypeInfo* info_;
 };
-
-namespace detail {
-int methodArgInt(const MethodArg& a);
-float methodArgFloat(const MethodArg& a);
-bool methodArgBool(const MethodArg& a);
-std::string methodArgString(const MethodArg& a);
-Object* methodArgObject(const MethodArg& a);
-}  // namespace detail
 
 template <class T>
 int TypeBuilder<T>::asInt(const MethodArg& a) { return detail::methodArgInt(a); }

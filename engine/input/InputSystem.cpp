@@ -8,6 +8,7 @@
 namespace engine {
 
 InputSystem::InputSystem(Engine& engine) : Service(engine) {
+  runIn(FramePhase::Input, 0, "InputSystem", [this] { beginFrame(); });
   addDefaults();
 }
 

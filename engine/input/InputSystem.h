@@ -29,7 +29,7 @@ class InputSystem : public Service {
  public:
   explicit InputSystem(Engine& engine);
 
-  void beginFrame() override;
+  void beginFrame();
 
   // ---- Feeding (window, tests, bots). Takes effect at the start of the next frame.
   void setKey(KeyCode key, bool down);

@@ -75,6 +75,10 @@ bool NavMeshAgent::warp(const Vector3& position) {
   return s->joinCrowd(*this, position);
 }
 
+void NavMeshAgent::setNextPosition(const Vector3& position) {
+  if (NavigationService* s = service(); s && registered_) s->followPosition(*this, position);
+}
+
 Vector3 NavMeshAgent::desiredVelocity() const {
   const dtCrowdAgent* ag = crowdAgent(service(), crowdIndex_);
   if (!ag || !hasTarget_ || arrived_ || isStopped_) return Vector3(0);

@@ -35,6 +35,10 @@ class NavMeshAgent : public Component {
   Vector3 velocity() const;
   // Where the agent is on the mesh (differs from the Transform when updatePosition is off).
   Vector3 nextPosition() const { return simPosition_; }
+  // Tells the agent where its body really is, for a body that something else moves (a character
+  // mover with updatePosition off): the agent slides there over the mesh and keeps its path and
+  // destination; a jump too far to slide places it anew and asks for the same destination again.
+  void setNextPosition(const Vector3& position);
   float remainingDistance() const;
   bool pathPending() const;
   bool hasPath() const;

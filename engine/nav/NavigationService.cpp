@@ -52,6 +52,7 @@ void NavigationService::CrowdDeleter::operator()(dtCrowd* c) const {
 }
 
 NavigationService::NavigationService(Engine& engine) : Service(engine) {
+  runIn(FramePhase::Navigation, 0, "NavigationService", [this] { afterUpdate(); });
   // Scene loads are announced by the scene manager's event; the service hook is answered too,
   // once per load, should the engine forward them one day.
   sceneLoadedSub_ =
@@ -248,6 +249,24 @@ bool NavigationService::requestTarget(NavMeshAgent& agent, const Vector3& target
   return true;
 }
 
+void NavigationService::followPosition(NavMeshAgent& a, const Vector3& now) {
+  if (a.crowdIndex_ < 0 || !crowd_ || !finite(now)) return;
+  if (math::distance(now, a.simPosition_) < kSlideLimit) {
+    // Sliding moves the corridor's start and keeps the rest of the path.
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+    const float np[3] = {now.x, now.y, now.z};
+    if (ag->corridor.movePosition(np, mesh_.detourQuery(),
+                                  crowd_->getFilter(ag->params.queryFilterType)))
+      dtVcopy(ag->npos, ag->corridor.getPos());
+    a.simPosition_ = Vector3(ag->npos[0], ag->npos[1], ag->npos[2]);
+    a.lastWritten_ = now;
+  } else {
+    const bool keep = a.hasTarget_ && !a.arrived_;
+    const Vector3 target = a.target_;
+    if (joinCrowd(a, now) && keep) requestTarget(a, target);
+  }
+}
+
 void NavigationService::resetTarget(NavMeshAgent& agent) {
   if (agent.crowdIndex_ >= 0 && crowd_) crowd_->resetMoveTarget(agent.crowdIndex_);
   agent.hasTarget_ = false;
@@ -266,22 +285,8 @@ void NavigationService::afterUpdate() {
     applyParams(*a);
     if (!a->updatePosition) continue;
     const Vector3 now = a->transform().position();
-    const float moved = math::distance(now, a->lastWritten_);
-    if (!(moved > 1e-3f)) continue;
-    // Someone else moved the object: follow it over the mesh, or place it anew when far.
-    if (moved < kSlideLimit && finite(now)) {
-      dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
-      const float np[3] = {now.x, now.y, now.z};
-      if (ag->corridor.movePosition(np, mesh_.detourQuery(),
-                                    crowd_->getFilter(ag->params.queryFilterType)))
-        dtVcopy(ag->npos, ag->corridor.getPos());
-      a->simPosition_ = Vector3(ag->npos[0], ag->npos[1], ag->npos[2]);
-      a->lastWritten_ = now;
-    } else {
-      const bool keep = a->hasTarget_ && !a->arrived_;
-      const Vector3 target = a->target_;
-      if (joinCrowd(*a, now) && keep) requestTarget(*a, target);
-    }
+    // Someone else moved the object: follow it.
+    if (math::distance(now, a->lastWritten_) > 1e-3f) followPosition(*a, now);
   }
 
   const float dt = Time::deltaTime();

@@ -46,7 +46,7 @@ class NavigationService : public Service {
   // Also re-fills the crowd's filters, so walking agents feel the change.
   void setAreaCost(int area, float cost);
 
-  void afterUpdate() override;
+  void afterUpdate();
   void sceneUnloading(Scene& scene) override;
   void sceneLoaded(Scene& scene) override;
 
@@ -57,6 +57,9 @@ class NavigationService : public Service {
   bool joinCrowd(NavMeshAgent& agent, const Vector3& position);
   void leaveCrowd(NavMeshAgent& agent);
   bool requestTarget(NavMeshAgent& agent, const Vector3& target);
+  // Moves the crowd agent to where its body is, keeping its target: over the mesh for short
+  // moves, by joining anew for long ones.
+  void followPosition(NavMeshAgent& agent, const Vector3& position);
   void resetTarget(NavMeshAgent& agent);
   dtCrowd* crowd() const { return crowd_.get(); }
   size_t agentCount() const { return agents_.size(); }

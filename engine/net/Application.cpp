@@ -1,12 +1,12 @@
-#include "engine/net/Application.h"
+#include "engine/core/Application.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <mutex>
 #include <thread>
 
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
 #include "engine/net/CurlTransfer.h"
 
@@ -14,18 +14,13 @@ extern char** environ;
 
 namespace engine {
 namespace {
-std::mutex& lock() {
-  static std::mutex m;
-  return m;
-}
-std::string& configuredIdentifier() {
-  static std::string id;
-  return id;
-}
-Application::OpenURLHook& hook() {
-  static Application::OpenURLHook h;
-  return h;
-}
+// What the running program set: each engine starts with neither, so a test's identifier or
+// captured opener never reaches the next engine.
+struct ApplicationState {
+  std::string identifier;
+  Application::OpenURLHook hook;
+};
+const EngineLocal<ApplicationState> state;
 
 // Addresses go to the opener as one argument, never through a shell; still refuse control
 // characters and spaces, which no well-formed address carries.
@@ -55,18 +50,16 @@ void launch(const std::string& url) {
 
 std::string Application::identifier() {
   if (const char* env = std::getenv("SKYWAY_APP_ID"); env && *env) return env;
-  std::lock_guard<std::mutex> guard(lock());
-  return configuredIdentifier().empty() ? defaultIdentifier : configuredIdentifier();
+  const std::string& set = state->identifier;
+  return set.empty() ? defaultIdentifier : set;
 }
 
 void Application::setIdentifier(std::string id) {
-  std::lock_guard<std::mutex> guard(lock());
-  configuredIdentifier() = std::move(id);
+  state->identifier = std::move(id);
 }
 
 void Application::setOpenURLHook(OpenURLHook h) {
-  std::lock_guard<std::mutex> guard(lock());
-  hook() = std::move(h);
+  state->hook = std::move(h);
 }
 
 bool Application::openURL(std::string_view url) {
@@ -75,11 +68,8 @@ bool Application::openURL(std::string_view url) {
     Log::warning("Refused to open address: only http and https are allowed");
     return false;
   }
-  OpenURLHook h;
-  {
-    std::lock_guard<std::mutex> guard(lock());
-    h = hook();
-  }
+  // A copy: the hook may replace itself while it runs.
+  const OpenURLHook h = state->hook;
   if (h) {
     h(address);
     return true;

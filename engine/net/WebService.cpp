@@ -9,6 +9,7 @@
 namespace engine {
 
 WebService::WebService(Engine& engine) : Service(engine) {
+  runIn(FramePhase::Input, 20, "WebService", [this] { beginFrame(); });
   CurlTransfer::globalInit();
 }
 

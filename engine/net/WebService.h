@@ -45,7 +45,7 @@ class WebService : public Service {
   // on timeout. For tests and tools that must not spin.
   bool waitForWorkers(std::chrono::milliseconds timeout);
 
-  void beginFrame() override;
+  void beginFrame();
 
  private:
   std::shared_ptr<WebRequest> start(std::string url, WebRequestKind kind);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -31,6 +32,12 @@ class Physics {
   static bool raycast(const Vector3& origin, const Vector3& direction,
                       float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // Along a ray (a camera's screen-point ray, say).
+  static bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                      uint32_t layerMask = kDefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+    return raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+  }
   // Every hit along the ray, nearest first, one per collider.
   static std::vector<RaycastHit> raycastAll(
       const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,

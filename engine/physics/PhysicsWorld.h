@@ -27,7 +27,9 @@ class PhysicsWorld final : public Service {
   // The running engine's world (created on first use); null with no engine.
   static PhysicsWorld* current();
 
-  void fixedStep(float h) override;
+  // One simulation step (physics phase); contacts are delivered in the contacts phase.
+  void fixedStep(float h);
+  void deliverContacts();
   // Brings the simulation up to date with the scene (new, changed or moved colliders and
   // bodies) without stepping; queries call it themselves.
   void sync();

@@ -137,7 +137,7 @@ void CanvasRenderer::draw(Engine& engine, Renderer& renderer, SpriteBatch& batch
 }
 
 void CanvasRenderer::install(Engine& engine, Renderer& renderer) {
-  engine.service<GuiDrawList>();  // exists from now on, so onGUI runs every frame
+  engine.addService<GuiDrawList>();  // exists from now on, so onGUI runs every frame
   renderer.addScreenLayer(
       [&engine, &renderer](SpriteBatch& batch, int, int) { draw(engine, renderer, batch); });
 }

@@ -5,7 +5,7 @@ namespace engine {
 SKYWAY_REGISTER(MeshRenderer);
 
 void MeshRenderer::describe(Fields& f) {
-  f("material", material);
+  f("material", material)("sharedMaterial", sharedMaterial);
 }
 
 }  // namespace engine

@@ -90,12 +90,12 @@ RenderList RenderList::collect(Engine& engine, float aspect) {
       ++out.culledByView;
       continue;
     }
-    const Material& m = r->material;
+    const Material& m = r->drawnMaterial();
     DrawBatch& b = batches[Key{m.shader, filter->mesh, m.mainTexture}];
     b.mesh = filter->mesh;
     b.shader = m.shader;
     b.texture = m.mainTexture;
-    b.instances.push_back(InstanceData{model, m.color,
+    b.instances.push_back(InstanceData{model, m.drawnColor(),
                                        Vector4{m.mainTextureScale.x, m.mainTextureScale.y,
                                                m.mainTextureOffset.x, m.mainTextureOffset.y}});
   }

@@ -155,6 +155,7 @@ struct Renderer::Gl {
 };
 
 Renderer::Renderer(Engine& engine) : Service(engine) {
+  runIn(FramePhase::Draw, 0, "Renderer", [this] { draw(); });
   CanvasRenderer::install(engine, *this);
 }
 
@@ -484,6 +485,14 @@ void Renderer::drawOverlay() {
   ImGui::Text("draw %.2f ms", stats_.frameMilliseconds);
   ImGui::Text("draw calls %d", stats_.drawCalls);
   ImGui::Text("instances %zu, culled %d", stats_.instances, stats_.culled);
+  if (ImGui::CollapsingHeader("Frame phases (median ms)", ImGuiTreeNodeFlags_DefaultOpen)) {
+    const FrameProfile& profile = engine().profile();
+    const FrameProfile::PhaseTimes medians = profile.medians();
+    for (FramePhase phase : kFramePhases)
+      ImGui::Text("%-14s %8.3f", framePhaseName(phase), medians[framePhaseIndex(phase)] * 1e3);
+    ImGui::Text("%-14s %8.3f  (%zu frames)", "whole frame", profile.medianFrame() * 1e3,
+                profile.frameCount());
+  }
   if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen))
     for (GameObject* g : engine().activeScene().rootObjects()) sceneTree(*g);
   ImGui::End();

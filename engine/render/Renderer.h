@@ -32,7 +32,7 @@ class Renderer : public Service {
   void detach();
   bool attached() const;
 
-  void draw() override;
+  void draw();
   // Renders one frame at the given drawable size; draw() calls this with the window's size.
   void render(int width, int height);
   const RenderStats& stats() const { return stats_; }

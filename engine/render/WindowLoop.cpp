@@ -17,17 +17,19 @@
 namespace engine {
 
 int WindowLoop::run(Engine& engine, Window& window, const RunOptions& options) {
-  Renderer& renderer = engine.service<Renderer>();
+  // What the window needs is added here, where the window is set up, if the app has not.
+  Renderer& renderer = engine.addService<Renderer>();
   if (!renderer.attached() && !renderer.attach(window)) return 1;
   if (options.sound) {
     // Nobody listens to an offscreen window.
     if (window.isOffscreen() && !std::getenv("SDL_AUDIODRIVER"))
       setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AudioMixer& mixer = engine.service<AudioMixer>();
+    AudioMixer& mixer = engine.addService<AudioMixer>();
     if (!dynamic_cast<SdlAudioDevice*>(&mixer.device()))
       mixer.setDevice(std::make_unique<SdlAudioDevice>());
   }
-  SdlInputFeeder feeder(engine.service<InputSystem>());
+  InputSystem& input = engine.addService<InputSystem>();
+  SdlInputFeeder feeder(input);
   feeder.attach(window);
   const int shotAt = options.screenshotFrame > 0 ? options.screenshotFrame : options.frames;
   int result = 0;
@@ -38,7 +40,7 @@ int WindowLoop::run(Engine& engine, Window& window, const RunOptions& options) {
     last = now;
     float dt = options.frameTime > 0 ? options.frameTime : std::clamp(measured, 1e-4f, 0.1f);
     // The canvas measures itself by the input system's screen, so keep it the drawable size.
-    engine.service<InputSystem>().setScreenSize(window.width(), window.height());
+    input.setScreenSize(window.width(), window.height());
     engine.step(dt);
     if (!options.screenshotPath.empty() && frame == shotAt) {
       std::string error;
@@ -48,6 +50,7 @@ int WindowLoop::run(Engine& engine, Window& window, const RunOptions& options) {
       }
     }
     window.present();
+    if (engine.quitRequested()) break;
     if (options.frames > 0 && frame >= options.frames) break;
   }
   return result;

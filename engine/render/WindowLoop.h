@@ -1,6 +1,7 @@
 #pragma once
 // The windowed frame loop: events (fed to the InputSystem), one engine step (which draws),
-// screenshot, present; sound goes out through SDL.
+// screenshot, present; sound goes out through SDL. It ends when the window is closed, after the
+// frames asked for, or after the frame in which the game asked to quit.
 #include <string>
 
 namespace engine {

@@ -7,7 +7,11 @@
 
 namespace engine {
 
-EventSystem::EventSystem(Engine& engine) : Service(engine), input_(engine.service<InputSystem>()) {}
+// Pointer routing reads this frame's input, so it runs right after the input system.
+EventSystem::EventSystem(Engine& engine)
+    : Service(engine), input_(engine.addService<InputSystem>()) {
+  runIn(FramePhase::Input, 10, "EventSystem", [this] { beginFrame(); });
+}
 
 namespace {
 PointerHandler* handlerOf(Component* c, unsigned event) {

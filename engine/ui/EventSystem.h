@@ -29,7 +29,7 @@ class EventSystem : public Service {
  public:
   explicit EventSystem(Engine& engine);
 
-  void beginFrame() override;
+  void beginFrame();
 
   float dragThreshold = 10;  // pixels
   bool routeInput = true;    // false: only direct calls route

@@ -23,6 +23,11 @@ void GuiDrawList::clear() {
   depth_ = 0;
 }
 
+// The screens' onGUI runs after every lateUpdate, so it draws this frame's final state.
+GuiDrawList::GuiDrawList(Engine& engine) : Service(engine) {
+  runIn(FramePhase::Late, 100, "GuiDrawList", [this] { lateFrame(); });
+}
+
 void GuiDrawList::lateFrame() {
   clear();
   for (Component* c : engine().findObjectsOfType<Component>())

@@ -34,11 +34,11 @@ struct GuiItem {
 
 class GuiDrawList : public Service {
  public:
-  explicit GuiDrawList(Engine& engine) : Service(engine) {}
+  explicit GuiDrawList(Engine& engine);
 
   // After the late callbacks, before drawing: clears the list and runs every active
   // component's onGUI.
-  void lateFrame() override;
+  void lateFrame();
   void clear();
 
   void drawTexture(const Rect& rect, const std::string& texturePath);

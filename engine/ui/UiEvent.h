@@ -1,9 +1,12 @@
 #pragma once
 // A widget event: the calls wired in the scene (persistent, by operation name) followed by the
-// listeners code added at run time. removeAllListeners drops only the run-time listeners; the
-// scene's wiring stays, as screens that re-bind their buttons at start expect.
+// listeners code added at run time; the event's values reach the calls' Dynamic arguments.
+// removeAllListeners drops only the run-time listeners; the scene's wiring stays, as screens
+// that re-bind their buttons at start expect.
 
+#include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,9 +17,6 @@
 namespace engine {
 
 namespace detail {
-inline MethodArg toMethodArg() {
-  return {};
-}
 inline MethodArg toMethodArg(bool v) {
   return v;
 }
@@ -46,7 +46,10 @@ class UiEvent {
   size_t listenerCount() const { return listeners_.size(); }
 
   void invoke(Args... args) const {
-    for (const PersistentCall& c : persistentCalls) c.invoke(detail::toMethodArg(args...));
+    if (!persistentCalls.empty()) {
+      const std::array<MethodArg, sizeof...(Args)> values{detail::toMethodArg(args)...};
+      for (const PersistentCall& c : persistentCalls) c.invoke(std::span<const MethodArg>(values));
+    }
     listeners_.raise(args...);
   }
 

@@ -27,20 +27,19 @@ void AdsManager::describe(engine::Fields& f) {
 }
 
 ads::AdSdk& AdsManager::sdk() const {
-  return ads::AdSdk::current();
+  return gameObject().engine().service<ads::AdSdk>();
 }
 
 void AdsManager::awake() {
-  if (Instance && Instance.get() != this) {
+  if (!Instance.claim(*this)) {
     engine::Object::destroy(&gameObject());
     return;
   }
-  Instance = this;
-  if (surviveSceneLoads) engine::Engine::current()->dontDestroyOnLoad(gameObject());
+  if (surviveSceneLoads) gameObject().engine().dontDestroyOnLoad(gameObject());
 }
 
 void AdsManager::start() {
-  if (Instance.get() != this) return;  // a duplicate waiting for its destruction
+  if (!isInstance()) return;  // a duplicate waiting for its destruction
   InitAdvertising();
   invoke("Delay", 5.0f);
 }
@@ -52,7 +51,7 @@ void AdsManager::InitAdvertising() {
 }
 
 void AdsManager::Delay() {
-  engine::SceneManager::current().loadScene(1);
+  gameObject().engine().sceneManager().loadScene(1);
 }
 
 engine::Routine AdsManager::RequestInterstitial() {
@@ -66,8 +65,12 @@ engine::Routine AdsManager::RequestBanners() {
   ShowBottomBanner();
 }
 
+bool AdsManager::isInstance() const {
+  return Instance.get(gameObject().engine()) == this;
+}
+
 void AdsManager::onEnable() {
-  if (Instance.get() != this) return;
+  if (!isInstance()) return;
   ads::AdSdk& s = sdk();
   const void* key = this;
   s.interstitialReady.subscribe([] {}, key);
@@ -140,11 +143,14 @@ void AdsManager::ShowRewardedAd(std::function<void()> callback) {
 }
 
 void AdsManager::RewardedVideoAdRewardedEvent(const ads::Placement& /*placement*/) {
-  if (toPerform) toPerform();
+  // Unsubscribe before paying, and pay from a copy: a callback that asks for the next video
+  // then subscribes afresh and keeps that subscription, and its new callback in `toPerform`
+  // never replaces the one still running.
   if (rewardSubscription_) {
     sdk().rewardedVideoRewarded.unsubscribe(rewardSubscription_);
     rewardSubscription_ = 0;
   }
+  if (std::function<void()> pay = toPerform) pay();
 }
 
 void AdsManager::ShowBottomBanner() {

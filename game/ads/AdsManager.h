@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceRef.h"
 #include "engine/core/Ref.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/ads/BannerAgent.h"
@@ -24,9 +25,12 @@ class AdsManager : public engine::Component {
   bool surviveSceneLoads = true;
 
   bool isBannerLoaded = false;
+  // The reward callback of the most recent rewarded-video request.
   std::function<void()> toPerform;
 
-  static inline engine::Ref<AdsManager> Instance;
+  // The engine's one manager: `Instance->...` reaches the running engine's, and a component
+  // asks for its own engine's with `Instance.get(gameObject().engine())`.
+  static inline engine::InstanceRef<AdsManager> Instance;
 
   void describe(engine::Fields& f) override;
   void awake() override;
@@ -55,6 +59,7 @@ class AdsManager : public engine::Component {
 
  private:
   ads::AdSdk& sdk() const;
+  bool isInstance() const;
   void InitAdvertising();
   void RewardedVideoAdRewardedEvent(const ads::Placement& placement);
 

@@ -249,5 +249,6 @@ void ScrollSnapRectScrollSnapRect::OpenScreenName(std::string name) {
 }
 
 void ScrollSnapRectScrollSnapRect::ShowSettingsAds() {
-  if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstitial(false);
+  if (AdsManager* ads = AdsManager::Instance.get(gameObject().engine()))
+    ads->ShowInterstitial(false);
 }

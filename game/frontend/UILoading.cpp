@@ -15,7 +15,8 @@ void UILoading::start() {
 void UILoading::LoadScene(std::string str) {
   if (loading) loading->setActive(true);
   sync = engine::SceneManager::current().loadSceneAsync(str);
-  if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstitial(false);
+  if (AdsManager* ads = AdsManager::Instance.get(gameObject().engine()))
+    ads->ShowInterstitial(false);
 }
 
 void UILoading::update() {

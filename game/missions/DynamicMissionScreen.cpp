@@ -1,7 +1,7 @@
 #include "game/missions/DynamicMissionScreen.h"
 
 #include "engine/core/Log.h"
-#include "engine/net/Application.h"
+#include "engine/core/Application.h"
 #include "engine/net/ImageAsset.h"
 #include "engine/net/WebRequest.h"
 #include "game/missions/MissionList.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/net/Application.h"
+#include "engine/core/Application.h"
 #include "engine/net/ImageAsset.h"
 #include "engine/ui/Image.h"
 
@@ -13,7 +13,7 @@ void GetData::describe(engine::Fields& f) {
 }
 
 void GetData::start() {
-  readData = engine::Engine::current()->findObjectOfType<MoreGamesReader>();
+  readData = gameObject().engine().findObjectOfType<MoreGamesReader>();
   MoreGamesReader* reader = readData.get();
   if (!reader) return;
   playStoreLinks.assign(reader->PlayStoreLink.size(), std::string());

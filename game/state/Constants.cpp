@@ -1,5 +1,6 @@
 #include "game/state/Constants.h"
 
+#include "engine/core/Math.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/PreferenceKeys.h"
 
@@ -13,11 +14,11 @@ void Constants::setMusic(int value) { Prefs::setInt(PreferenceKeys::Music, value
 int Constants::GetTotalCash() { return Prefs::getInt(PreferenceKeys::TotalCash, 0); }
 
 void Constants::SetTotalCash(int amount) {
-  Prefs::setInt(PreferenceKeys::TotalCash, GetTotalCash() + amount);
+  Prefs::setInt(PreferenceKeys::TotalCash, engine::math::saturatingAdd(GetTotalCash(), amount));
 }
 
 void Constants::ConsumeTotalCash(int amount) {
-  int left = GetTotalCash() - amount;
+  const int left = engine::math::saturatingSubtract(GetTotalCash(), amount);
   Prefs::setInt(PreferenceKeys::TotalCash, left <= 0 ? 0 : left);
 }
 

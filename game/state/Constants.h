@@ -11,6 +11,7 @@ class Constants {
   static void setMusic(int value);
   // "TotalCash" with 0 when absent; unlike the statistics hub it never creates the key.
   static int GetTotalCash();
+  // Sums saturate at the 32-bit limits rather than wrapping.
   static void SetTotalCash(int amount);      // adds, without a floor
   static void ConsumeTotalCash(int amount);  // subtracts, never below 0
   static std::string GetVehicleControl();   // "buttons" when absent, not stored

@@ -1,16 +1,17 @@
 #include "game/state/EventHandlers.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/PreferenceKeys.h"
 
 using engine::Prefs;
 
-engine::Event<int> EventHandlers::OnCashUpdated;
-engine::Event<std::string> EventHandlers::OnPlayerChanged;
-engine::Event<float> EventHandlers::OnGameTimeUpdated;
-engine::Event<int> EventHandlers::OnKillsUpdatedCivilians;
-engine::Event<int> EventHandlers::OnKillsUpdatedGangster;
+engine::EngineLocal<engine::Event<int>> EventHandlers::OnCashUpdated;
+engine::EngineLocal<engine::Event<std::string>> EventHandlers::OnPlayerChanged;
+engine::EngineLocal<engine::Event<float>> EventHandlers::OnGameTimeUpdated;
+engine::EngineLocal<engine::Event<int>> EventHandlers::OnKillsUpdatedCivilians;
+engine::EngineLocal<engine::Event<int>> EventHandlers::OnKillsUpdatedGangster;
 
 namespace {
 // Reads an integer counter, writing its first value when the key is absent.
@@ -24,16 +25,16 @@ int creatingInt(const char* key, int first) {
 }  // namespace
 
 void EventHandlers::updateCash(int Value) {
-  Prefs::setInt(PreferenceKeys::TotalCash, Value + getTotalCash());
+  Prefs::setInt(PreferenceKeys::TotalCash, engine::math::saturatingAdd(Value, getTotalCash()));
   if (Prefs::getInt(PreferenceKeys::TotalCash) < 0) Prefs::setInt(PreferenceKeys::TotalCash, 0);
-  if (OnCashUpdated.hasSubscribers()) OnCashUpdated.raise(getTotalCash());
+  if (OnCashUpdated->hasSubscribers()) OnCashUpdated->raise(getTotalCash());
 }
 
 int EventHandlers::getTotalCash() { return creatingInt(PreferenceKeys::TotalCash, 600); }
 
 void EventHandlers::updatePlayer(const std::string& playerName) {
   Prefs::setString(PreferenceKeys::SelectedPlayer, playerName);
-  if (OnPlayerChanged.hasSubscribers()) OnPlayerChanged.raise(getPlayerSelected());
+  if (OnPlayerChanged->hasSubscribers()) OnPlayerChanged->raise(getPlayerSelected());
 }
 
 std::string EventHandlers::getPlayerSelected() {
@@ -42,7 +43,7 @@ std::string EventHandlers::getPlayerSelected() {
 
 void EventHandlers::UpdateGameTime(float time) {
   Prefs::setFloat(PreferenceKeys::GameTime, getGameTime() + time);
-  if (OnGameTimeUpdated.hasSubscribers()) OnGameTimeUpdated.raise(getGameTime());
+  if (OnGameTimeUpdated->hasSubscribers()) OnGameTimeUpdated->raise(getGameTime());
 }
 
 float EventHandlers::getGameTime() {
@@ -54,15 +55,18 @@ float EventHandlers::getGameTime() {
 }
 
 void EventHandlers::UpdateCivilianKills(int kill) {
-  Prefs::setInt(PreferenceKeys::KillsCivilians, kill + getCiviliansKills());
-  if (OnKillsUpdatedCivilians.hasSubscribers()) OnKillsUpdatedCivilians.raise(getCiviliansKills());
+  Prefs::setInt(PreferenceKeys::KillsCivilians,
+                engine::math::saturatingAdd(kill, getCiviliansKills()));
+  if (OnKillsUpdatedCivilians->hasSubscribers())
+    OnKillsUpdatedCivilians->raise(getCiviliansKills());
 }
 
 int EventHandlers::getCiviliansKills() { return creatingInt(PreferenceKeys::KillsCivilians, 0); }
 
 void EventHandlers::UpdateGangsterKills(int kill) {
-  Prefs::setInt(PreferenceKeys::KillsGangster, kill + getGangsterKills());
-  if (OnKillsUpdatedGangster.hasSubscribers()) OnKillsUpdatedGangster.raise(getGangsterKills());
+  Prefs::setInt(PreferenceKeys::KillsGangster,
+                engine::math::saturatingAdd(kill, getGangsterKills()));
+  if (OnKillsUpdatedGangster->hasSubscribers()) OnKillsUpdatedGangster->raise(getGangsterKills());
 }
 
 int EventHandlers::getGangsterKills() { return creatingInt(PreferenceKeys::KillsGangster, 0); }

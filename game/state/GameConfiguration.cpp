@@ -4,12 +4,12 @@
 #include "engine/prefs/Prefs.h"
 
 // Six distinct keys so cash, sound, music, sensitivity and the selected player never collide.
-std::string GameConfiguration::gameName = "Skyway";
-std::string GameConfiguration::gameCashKey = "Cash";
-std::string GameConfiguration::gameSoundKey = "Sound";
-std::string GameConfiguration::gameMusicKey = "Music";
-std::string GameConfiguration::gameSensitivityKey = "Sensitivity";
-std::string GameConfiguration::gameSelectedPlayerKey = "SelectedPlayer";
+const std::string GameConfiguration::gameName = "Skyway";
+const std::string GameConfiguration::gameCashKey = "Cash";
+const std::string GameConfiguration::gameSoundKey = "Sound";
+const std::string GameConfiguration::gameMusicKey = "Music";
+const std::string GameConfiguration::gameSensitivityKey = "Sensitivity";
+const std::string GameConfiguration::gameSelectedPlayerKey = "SelectedPlayer";
 
 namespace {
 std::string composed(const std::string& key) { return GameConfiguration::gameName + "_" + key; }
@@ -23,7 +23,7 @@ void GameConfiguration::SetIntegerPrefsValue(const std::string& key, int value) 
   engine::Prefs::setInt(composed(key), value);
 }
 
-std::string GameConfiguration::GetStringPrefsValue(const std::string& key) {
+const std::string GameConfiguration::GetStringPrefsValue(const std::string& key) {
   return engine::Prefs::getString(composed(key), "null");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Reads and writes preference keys prefixed with the game's name, for the legacy menu screens.
+// The prefix and key names are fixed for the program's life, so they are constants.
 
 #include <string>
 
@@ -7,17 +8,17 @@
 
 class GameConfiguration : public Singleton<GameConfiguration> {
  public:
-  static std::string gameName;
-  static std::string gameCashKey;
-  static std::string gameSoundKey;
-  static std::string gameMusicKey;
-  static std::string gameSensitivityKey;
-  static std::string gameSelectedPlayerKey;
+  static const std::string gameName;
+  static const std::string gameCashKey;
+  static const std::string gameSoundKey;
+  static const std::string gameMusicKey;
+  static const std::string gameSensitivityKey;
+  static const std::string gameSelectedPlayerKey;
 
   // Integer at gameName + "_" + key, 0 when absent.
   static int GetIntegerPrefsValue(const std::string& key);
   static void SetIntegerPrefsValue(const std::string& key, int value);
   // String at gameName + "_" + key, "null" when absent.
-  static std::string GetStringPrefsValue(const std::string& key);
+  static const std::string GetStringPrefsValue(const std::string& key);
   static void SetStringPrefsValue(const std::string& key, const std::string& value);
 };

@@ -2,13 +2,14 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/GameConfiguration.h"
 #include "game/state/PreferenceKeys.h"
 
 using engine::Prefs;
 
-engine::Ref<GameConfiguration> GameConfigurationLoot::instance;
+engine::InstanceRef<GameConfiguration> GameConfigurationLoot::instance;
 
 const std::string GameConfigurationLoot::radarKey = "radar";
 const std::string GameConfigurationLoot::pistolKey = "pistol";
@@ -53,7 +54,7 @@ void GameConfigurationLoot::SetStringGameKeyValue(const std::string& keyName,
 }
 
 void GameConfigurationLoot::SetVariableIntegerGameKeyValue(const std::string& keyName, int value) {
-  int result = GetIntegerGameKeyValue(keyName) + value;
+  const int result = engine::math::saturatingAdd(GetIntegerGameKeyValue(keyName), value);
   SetIntegerGameKeyValue(keyName, result <= 0 ? 0 : result);
 }
 
@@ -86,12 +87,14 @@ void GameConfigurationLoot::AssignDefaultValues() {
 
 void GameConfigurationLoot::awake() {
   GameConfiguration* mine = getComponent<GameConfiguration>();
-  if (instance && instance.get() != mine) {
+  engine::Engine& e = gameObject().engine();
+  GameConfiguration* held = instance.get(e);
+  if (held && held != mine) {
     // A second helper: it goes at the end of the frame, but the writes below still happen once.
     engine::Object::destroy(&gameObject());
-  } else if (!instance) {
-    instance = mine;
-    gameObject().engine().dontDestroyOnLoad(gameObject());
+  } else if (!held) {
+    if (mine) instance.set(*mine);
+    e.dontDestroyOnLoad(gameObject());
   }
   Prefs::setString(PreferenceKeys::IsManualShoot, "YES");
   CheckForDefaultValues();

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/core/InstanceRef.h"
 
 class GameConfiguration;
 
 class GameConfigurationLoot : public engine::Component {
  public:
-  static engine::Ref<GameConfiguration> instance;
+  // The configuration component of the first helper, per engine.
+  static engine::InstanceRef<GameConfiguration> instance;
 
   static const std::string radarKey;
   static const std::string pistolKey;

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ads/AdsManager.h"
+#include "game/state/Constants.h"
 #include "game/state/EventHandlers.h"
 #include "game/state/PreferenceKeys.h"
 
@@ -28,20 +29,22 @@ const char* trueFalse(bool b) {
 }  // namespace
 
 void UIBaseScreen::onEnable() {
+  engine::Engine& e = gameObject().engine();
   // The handlers are virtual, so the lambdas dispatch to the screen's overrides.
   statSubscriptions_ = {
-      EventHandlers::OnCashUpdated.subscribe([this](int v) { PlayerCashUpdated(v); }, this),
-      EventHandlers::OnPlayerChanged.subscribe([this](std::string v) { PlayerInfo(std::move(v)); },
-                                               this),
-      EventHandlers::OnGameTimeUpdated.subscribe([this](float v) { PlayerGameTime(v); }, this),
-      EventHandlers::OnKillsUpdatedCivilians.subscribe([this](int v) { CiviliansKills(v); }, this),
-      EventHandlers::OnKillsUpdatedGangster.subscribe([this](int v) { GangsterKills(v); }, this),
+      EventHandlers::OnCashUpdated.get(e).subscribe([this](int v) { PlayerCashUpdated(v); }, this),
+      EventHandlers::OnPlayerChanged.get(e).subscribe(
+          [this](std::string v) { PlayerInfo(std::move(v)); }, this),
+      EventHandlers::OnGameTimeUpdated.get(e).subscribe([this](float v) { PlayerGameTime(v); },
+                                                        this),
+      EventHandlers::OnKillsUpdatedCivilians.get(e).subscribe([this](int v) { CiviliansKills(v); },
+                                                              this),
+      EventHandlers::OnKillsUpdatedGangster.get(e).subscribe([this](int v) { GangsterKills(v); },
+                                                             this),
   };
-  if (engine::Engine* e = engine::Engine::current()) {
-    sceneManager_ = &e->sceneManager();
-    sceneSubscription_ = sceneManager_->sceneLoaded.subscribe(
-        [this](engine::Scene& scene) { OnSceneLoaded(scene.buildIndex()); }, this);
-  }
+  sceneManager_ = &e.sceneManager();
+  sceneSubscription_ = sceneManager_->sceneLoaded.subscribe(
+      [this](engine::Scene& scene) { OnSceneLoaded(scene.buildIndex()); }, this);
   if (!Prefs::hasKey(PreferenceKeys::PlayMusics)) Prefs::setInt(PreferenceKeys::PlayMusics, 1);
   if (!Prefs::hasKey(PreferenceKeys::PlaySounds)) Prefs::setInt(PreferenceKeys::PlaySounds, 1);
 }
@@ -55,11 +58,12 @@ void UIBaseScreen::onDestroy() {
 }
 
 void UIBaseScreen::unsubscribeAll() {
-  EventHandlers::OnCashUpdated.unsubscribe(statSubscriptions_[0]);
-  EventHandlers::OnPlayerChanged.unsubscribe(statSubscriptions_[1]);
-  EventHandlers::OnGameTimeUpdated.unsubscribe(statSubscriptions_[2]);
-  EventHandlers::OnKillsUpdatedCivilians.unsubscribe(statSubscriptions_[3]);
-  EventHandlers::OnKillsUpdatedGangster.unsubscribe(statSubscriptions_[4]);
+  engine::Engine& e = gameObject().engine();
+  EventHandlers::OnCashUpdated.get(e).unsubscribe(statSubscriptions_[0]);
+  EventHandlers::OnPlayerChanged.get(e).unsubscribe(statSubscriptions_[1]);
+  EventHandlers::OnGameTimeUpdated.get(e).unsubscribe(statSubscriptions_[2]);
+  EventHandlers::OnKillsUpdatedCivilians.get(e).unsubscribe(statSubscriptions_[3]);
+  EventHandlers::OnKillsUpdatedGangster.get(e).unsubscribe(statSubscriptions_[4]);
   statSubscriptions_ = {};
   if (sceneManager_ && sceneSubscription_ != 0)
     sceneManager_->sceneLoaded.unsubscribe(sceneSubscription_);
@@ -94,11 +98,9 @@ void UIBaseScreen::PlayGame() {
 
 void UIBaseScreen::WatchVideo() {
   Log::info("watching video");
-  AdsManager* ads = AdsManager::Instance.get();
+  AdsManager* ads = AdsManager::Instance.get(gameObject().engine());
   if (!ads || !ads->HasRewardedVideo()) return;
-  ads->ShowRewardedAd([] {
-    Prefs::setInt(PreferenceKeys::TotalCash, Prefs::getInt(PreferenceKeys::TotalCash) + 200);
-  });
+  ads->ShowRewardedAd([] { Constants::SetTotalCash(200); });
 }
 
 void UIBaseScreen::ShareGame() {

@@ -4,8 +4,8 @@
 
 namespace game {
 
-void GameLayers::nameLayers() {
-  engine::Layers::setName(kMiniMap, "MiniMap");
+void GameLayers::nameLayers(engine::Engine& e) {
+  engine::Layers::setName(e, kMiniMap, "MiniMap");
 }
 
 }  // namespace game

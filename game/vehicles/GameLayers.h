@@ -1,6 +1,10 @@
 #pragma once
-// The object layers the game names on top of the engine's fixed ones. The app names them once
-// at start-up, before any scene loads; components look layers up by name.
+// The object layers the game names on top of the engine's fixed ones. The app names them in its
+// engine at start-up, before any scene loads; components look layers up by name.
+
+namespace engine {
+class Engine;
+}
 
 namespace game {
 
@@ -9,7 +13,7 @@ class GameLayers {
   // Ground and roofs the helicopter can rest on; also drawn by the minimap camera.
   static constexpr int kMiniMap = 8;
 
-  static void nameLayers();
+  static void nameLayers(engine::Engine& e);
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/RectTransform.h"
-#include "game/vehicles/UiPlacement.h"
+#include "kits/ui/UiPlacement.h"
 
 SKYWAY_REGISTER(HeliInputJoystick)
     .base<CommonOnScreenControl>()
@@ -12,14 +12,6 @@ SKYWAY_REGISTER(HeliInputJoystick)
 
 namespace {
 constexpr const char* kSprintButton = "LeftStickClick";
-
-// Publishes through our own axis when we made it, otherwise by name (another control made it).
-void publish(const std::shared_ptr<engine::VirtualAxis>& own, const std::string& name, float v) {
-  if (own)
-    own->update(v);
-  else
-    engine::VirtualInput::setAxis(name, v);
-}
 }  // namespace
 
 void HeliInputJoystick::describe(engine::Fields& f) {
@@ -35,25 +27,30 @@ engine::RectTransform* HeliInputJoystick::stick() const {
 
 void HeliInputJoystick::start() {
   if (engine::RectTransform* rt = stick())
-    m_StartPos = engine::Vector3(game::UiPlacement::screenPosition(*rt), 0);
+    m_StartPos = engine::Vector3(ui::UiPlacement::screenPosition(*rt), 0);
   else
     m_StartPos = transform().position();
   m_UseX = axesToUse == AxisOption::Both || axesToUse == AxisOption::OnlyHorizontal;
   m_UseY = axesToUse == AxisOption::Both || axesToUse == AxisOption::OnlyVertical;
-  if (m_UseX && !engine::VirtualInput::axisExists(horizontalAxisName))
-    m_HorizontalVirtualAxis = engine::VirtualInput::registerVirtualAxis(horizontalAxisName);
-  if (m_UseY && !engine::VirtualInput::axisExists(verticalAxisName))
-    m_VerticalVirtualAxis = engine::VirtualInput::registerVirtualAxis(verticalAxisName);
+  started_ = true;
+  openAxes();
+}
+
+void HeliInputJoystick::onEnable() {
+  // The first claim waits for start, which decides the axes in use.
+  if (started_) openAxes();
+}
+
+void HeliInputJoystick::openAxes() {
+  const ui::JoystickCore::Opened made =
+      core_.open(gameObject().engine(), horizontalAxisName, verticalAxisName, m_UseX, m_UseY);
+  // Our own axis only when we made it; otherwise we publish into the one that was there.
+  m_HorizontalVirtualAxis = made.horizontal ? core_.horizontal().axis() : nullptr;
+  m_VerticalVirtualAxis = made.vertical ? core_.vertical().axis() : nullptr;
 }
 
 void HeliInputJoystick::onDisable() {
-  if (m_UseX) engine::VirtualInput::unRegisterVirtualAxis(horizontalAxisName);
-  if (m_UseY) engine::VirtualInput::unRegisterVirtualAxis(verticalAxisName);
-}
-
-void HeliInputJoystick::updateVirtualAxes(const engine::Vector2& value) {
-  if (m_UseX) publish(m_HorizontalVirtualAxis, horizontalAxisName, value.x);
-  if (m_UseY) publish(m_VerticalVirtualAxis, verticalAxisName, value.y);
+  core_.close();
 }
 
 void HeliInputJoystick::onDrag(engine::PointerEventData& data) {
@@ -63,14 +60,10 @@ void HeliInputJoystick::onDrag(engine::PointerEventData& data) {
   if (m_UseX) offset.x = std::trunc(data.position.x - start.x);
   if (m_UseY) offset.y = std::trunc(data.position.y - start.y);
   const float range = static_cast<float>(MovementRange);
-  const float length = glm::length(offset);
-  if (range <= 0)
-    offset = engine::Vector2{0};  // a stick that may not move reads as centred
-  else if (length > range)
-    offset *= range / length;
+  offset = ui::JoystickCore::clampToRadius(offset, range);
   const engine::Vector2 placed = start + offset;
-  if (engine::RectTransform* rt = stick()) game::UiPlacement::moveTo(*rt, placed);
-  updateVirtualAxes(range > 0 ? offset / range : engine::Vector2{0});
+  if (engine::RectTransform* rt = stick()) ui::UiPlacement::moveTo(*rt, placed);
+  core_.publish(ui::JoystickCore::valueOf(offset, range, 0), true);
   if (AutoSprint && placed.y > 5)
     engine::VirtualInput::setButtonDown(kSprintButton);
   else
@@ -84,10 +77,8 @@ void HeliInputJoystick::onPointerDown(engine::PointerEventData&) {
 
 void HeliInputJoystick::onPointerUp(engine::PointerEventData&) {
   if (engine::RectTransform* rt = stick())
-    game::UiPlacement::moveTo(*rt, engine::Vector2(m_StartPos));
-  // Both axes, used or not, so nothing reads a stale value after the finger is gone.
-  publish(m_HorizontalVirtualAxis, horizontalAxisName, 0);
-  publish(m_VerticalVirtualAxis, verticalAxisName, 0);
+    ui::UiPlacement::moveTo(*rt, engine::Vector2(m_StartPos));
+  core_.publish(engine::Vector2{0}, false);
   if (AutoSprint) engine::VirtualInput::setButtonUp(kSprintButton);
   isGettingInputForHeli = false;
 }

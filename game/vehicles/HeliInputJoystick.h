@@ -9,7 +9,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/PointerHandler.h"
-#include "game/vehicles/CommonOnScreenControl.h"
+#include "kits/ui/CommonOnScreenControl.h"
+#include "kits/ui/JoystickCore.h"
 
 namespace engine {
 class VirtualAxis;
@@ -38,6 +39,7 @@ class HeliInputJoystick : public CommonOnScreenControl, public engine::PointerHa
 
   void describe(engine::Fields& f) override;
   void start() override;
+  void onEnable() override;
   void onDisable() override;
 
   unsigned pointerEvents() const override {
@@ -49,5 +51,8 @@ class HeliInputJoystick : public CommonOnScreenControl, public engine::PointerHa
 
  private:
   engine::RectTransform* stick() const;
-  void updateVirtualAxes(const engine::Vector2& value);
+  void openAxes();
+
+  ui::JoystickCore core_;
+  bool started_ = false;
 };

@@ -1,10 +1,9 @@
 #include "game/vehicles/HelicopterJoystick.h"
 
-#include "engine/input/VirtualInput.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/vehicles/UiPlacement.h"
+#include "kits/ui/UiPlacement.h"
 
 SKYWAY_REGISTER_AS(TarnHeli::HelicopterJoystick, "TarnHeli.HelicopterJoystick")
     .base<CommonOnScreenControl>()
@@ -34,17 +33,14 @@ void HelicopterJoystick::awake() {
 }
 
 void HelicopterJoystick::onEnable() {
-  // The registry drops an axis for good when it is removed, so a re-enabled joystick asks for
-  // a fresh one.
-  if (!HorizintalAxis || !HorizintalAxis->registered())
-    HorizintalAxis = engine::VirtualInput::registerVirtualAxis(HorizontalAxisName);
-  if (!VerticalAxis || !VerticalAxis->registered())
-    VerticalAxis = engine::VirtualInput::registerVirtualAxis(VerticalAxisName);
+  // Both axes whatever JoystickMoveAxis lets through: a blocked axis reads 0, not "missing".
+  core_.open(gameObject().engine(), HorizontalAxisName, VerticalAxisName);
+  HorizintalAxis = core_.horizontal().axis();
+  VerticalAxis = core_.vertical().axis();
 }
 
 void HelicopterJoystick::onDisable() {
-  engine::VirtualInput::unRegisterVirtualAxis(HorizontalAxisName);
-  engine::VirtualInput::unRegisterVirtualAxis(VerticalAxisName);
+  core_.close();
 }
 
 void HelicopterJoystick::Hide(bool isHidden) {
@@ -52,17 +48,16 @@ void HelicopterJoystick::Hide(bool isHidden) {
   if (Stick) Stick->setEnabled(!isHidden);
 }
 
-void HelicopterJoystick::publish(float horizontal, float vertical) {
-  if (HorizintalAxis) HorizintalAxis->update(horizontal);
-  if (VerticalAxis) VerticalAxis->update(vertical);
+void HelicopterJoystick::publish(float horizontal, float vertical, bool engaged) {
+  core_.publish({horizontal, vertical}, engaged);
 }
 
 void HelicopterJoystick::onPointerDown(engine::PointerEventData& data) {
   if (SnapsToFinger) {
     // Events carry no camera of their own: the scene's camera is the one used and remembered.
-    if (_baseTransform) game::UiPlacement::moveTo(*_baseTransform, data.position);
+    if (_baseTransform) ui::UiPlacement::moveTo(*_baseTransform, data.position);
     if (_stickTransform) {
-      game::UiPlacement::moveTo(*_stickTransform, data.position);
+      ui::UiPlacement::moveTo(*_stickTransform, data.position);
       _intermediateStickPosition = _stickTransform->anchoredPosition;
     }
   } else {
@@ -76,7 +71,7 @@ void HelicopterJoystick::onDrag(engine::PointerEventData& data) {
   isControlled = true;
   if (!_stickTransform) return;
   engine::RectTransform& stick = *_stickTransform;
-  Vector2 at = game::UiPlacement::anchoredPositionAt(stick, data.position);
+  Vector2 at = ui::UiPlacement::anchoredPositionAt(stick, data.position);
   if (JoystickMoveAxis == ControlMovementDirection::Horizontal)
     at.y = _intermediateStickPosition.y;
   else if (JoystickMoveAxis == ControlMovementDirection::Vertical)
@@ -93,18 +88,21 @@ void HelicopterJoystick::onDrag(engine::PointerEventData& data) {
       if (_baseTransform) _baseTransform->anchoredPosition += shift;
       _intermediateStickPosition += shift;
     } else {
-      stick.anchoredPosition = _intermediateStickPosition + n * MovementRange;
+      stick.anchoredPosition =
+          _intermediateStickPosition + ui::JoystickCore::clampToRadius(d, MovementRange);
     }
   }
+  // Each axis clamped on its own, from the offset before the stick was held at the rim: a
+  // diagonal push past the rim reads (1, 1).
   publish(engine::math::clamp(d.x * _oneOverMovementRange, -1.0f, 1.0f),
-          engine::math::clamp(d.y * _oneOverMovementRange, -1.0f, 1.0f));
+          engine::math::clamp(d.y * _oneOverMovementRange, -1.0f, 1.0f), true);
 }
 
 void HelicopterJoystick::onPointerUp(engine::PointerEventData&) {
   if (_baseTransform) _baseTransform->anchoredPosition = _initialBasePosition;
   if (_stickTransform) _stickTransform->anchoredPosition = _initialStickPosition;
   _intermediateStickPosition = _initialStickPosition;
-  publish(0, 0);
+  publish(0, 0, false);
   if (HideOnRelease) Hide(true);
   isControlled = false;
 }

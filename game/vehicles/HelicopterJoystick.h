@@ -9,7 +9,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
-#include "game/vehicles/CommonOnScreenControl.h"
+#include "kits/ui/CommonOnScreenControl.h"
+#include "kits/ui/JoystickCore.h"
 #include "game/vehicles/ControlMovementDirection.h"
 
 namespace engine {
@@ -63,7 +64,9 @@ class HelicopterJoystick : public CommonOnScreenControl, public engine::PointerH
   void onDrag(engine::PointerEventData& data) override;
 
  private:
-  void publish(float horizontal, float vertical);
+  void publish(float horizontal, float vertical, bool engaged);
+
+  ui::JoystickCore core_;
 };
 
 }  // namespace TarnHeli

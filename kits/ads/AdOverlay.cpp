@@ -1,5 +1,6 @@
 #include "kits/ads/AdOverlay.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -59,7 +60,9 @@ void AdOverlay::awake() {
   cr.anchoredPosition = engine::Vector2{-24, -24};
   cr.sizeDelta = engine::Vector2{72, 72};
   close->addComponent<engine::Image>()->color = engine::Color{0.85f, 0.2f, 0.2f, 1};
-  close->addComponent<engine::Button>()->onClick.addListener([] { AdSdk::current().closeShownAd(); });
+  engine::Engine* e = &gameObject().engine();
+  close->addComponent<engine::Button>()->onClick.addListener(
+      [e] { e->service<AdSdk>().closeShownAd(); });
   engine::GameObject* cross = child(*close, "X");
   rect(*cross).stretchToParent();
   auto* x = cross->addComponent<engine::Text>();
@@ -70,7 +73,8 @@ void AdOverlay::awake() {
 
   engine::GameObject* banner = child(*root, "AdBanner");
   banner->addComponent<engine::Image>()->color = engine::Color{0.95f, 0.95f, 0.85f, 1};
-  banner->addComponent<engine::Button>()->onClick.addListener([] { AdSdk::current().clickBanner(); });
+  banner->addComponent<engine::Button>()->onClick.addListener(
+      [e] { e->service<AdSdk>().clickBanner(); });
   engine::GameObject* bannerText = child(*banner, "AdBannerLabel");
   rect(*bannerText).stretchToParent();
   auto* bt = bannerText->addComponent<engine::Text>();
@@ -90,7 +94,7 @@ void AdOverlay::awake() {
 
 void AdOverlay::lateUpdate() {
   if (!panel_ || !banner_) return;
-  const AdSdk::View view = AdSdk::current().view();
+  const AdSdk::View view = gameObject().engine().service<AdSdk>().view();
   const bool showing = view.showing != AdShowing::None;
   panel_->setActive(showing);
   if (showing && label_) {

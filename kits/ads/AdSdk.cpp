@@ -17,7 +17,9 @@ AdError noFill() {
 }  // namespace
 
 AdSdk::AdSdk(engine::Engine& engine)
-    : Service(engine), network_(static_cast<uint64_t>(engine.random().range(1, INT_MAX))) {}
+    : Service(engine), network_(static_cast<uint64_t>(engine.random().range(1, INT_MAX))) {
+  runIn(engine::FramePhase::Input, 30, "AdSdk", [this] { beginFrame(); });
+}
 
 AdSdk& AdSdk::current() {
   return engine::Engine::current()->service<AdSdk>();

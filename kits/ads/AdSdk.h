@@ -102,7 +102,7 @@ class AdSdk : public engine::Service {
   int interstitialLoadRequests() const { return interstitialLoads_; }
   int bannerLoadRequests() const { return bannerLoads_; }
 
-  void beginFrame() override;
+  void beginFrame();
 
  private:
   struct Delivery {

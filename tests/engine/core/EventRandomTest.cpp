@@ -102,16 +102,21 @@ TEST(LogCapture, SeesLinesWithTheirLevel) {
 
 }  // namespace
 
+#include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 
 namespace {
 TEST(Layers, NamesAndMasks) {
+  engine::Engine e;
   EXPECT_EQ(engine::Layers::nameToLayer("Ignore Raycast"), 2);
   EXPECT_EQ(engine::Layers::nameToLayer("MiniMapTest"), -1);
+  EXPECT_EQ(engine::Layers::nameToLayer(""), -1);
   engine::Layers::setName(9, "MiniMapTest");
+  engine::Layers::setName(32, "OutOfRange");  // ignored
   EXPECT_EQ(engine::Layers::nameToLayer("MiniMapTest"), 9);
+  EXPECT_EQ(engine::Layers::nameToLayer("OutOfRange"), -1);
   EXPECT_EQ(engine::Layers::getMask({"Default", "MiniMapTest", "nope"}), (1u << 0) | (1u << 9));
   EXPECT_EQ(engine::Layers::layerToName(40), "");
-  engine::Layers::setName(9, "");
+  EXPECT_EQ(engine::Layers::layerToName(-1), "");
 }
 }  // namespace

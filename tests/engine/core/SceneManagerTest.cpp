@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/SceneList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -131,6 +132,44 @@ TEST_F(Scenes, TimeSinceLevelLoadRestartsWithTheScene) {
   EXPECT_NEAR(engine::Time::timeSinceLevelLoad(), 0.0f, 1e-5f);
   engine.run(5, 0.1f);
   EXPECT_NEAR(engine::Time::timeSinceLevelLoad(), 0.5f, 1e-4f);
+}
+
+// The game's own build list: older and differently cased names still open their scenes.
+TEST(GameBuildList, AliasesAndCaseBlindNamesOpenTheirScene) {
+  Engine e;
+  e.sceneManager().setBuildList(app::buildList());
+  e.sceneManager().setBuilder(std::make_shared<NamedObjectBuilder>());
+  struct Case {
+    const char* asked;
+    const char* opened;
+    int index;
+  };
+  for (const Case& c : {Case{"MainMenuWendle", "MainMenuOlvy", 1},
+                        Case{"mainmenuwendle", "MainMenuOlvy", 1},
+                        Case{"MainMenuOlvy", "MainMenuOlvy", 1}, Case{"Gameplay", "gameplay", 2},
+                        Case{"GAMEPLAY", "gameplay", 2}, Case{"splash", "Splash", 0}}) {
+    SCOPED_TRACE(c.asked);
+    ASSERT_TRUE(e.sceneManager().loadSceneImmediately(c.asked));
+    EXPECT_EQ(e.activeScene().name(), c.opened);
+    EXPECT_EQ(e.activeScene().buildIndex(), c.index);
+    EXPECT_NE(GameObject::find(std::string(c.opened) + " root"), nullptr);
+  }
+  auto op = e.sceneManager().loadSceneAsync("MainMenuWendle");
+  ASSERT_NE(op, nullptr);
+  for (int i = 0; i < 10 && !op->isDone(); ++i) e.step(0.02f);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(e.activeScene().name(), "MainMenuOlvy");
+}
+
+TEST(BuildListAliases, ANameWinsOverAnotherEntrysAliasAndUnknownNamesStayUnknown) {
+  Engine e;
+  e.sceneManager().setBuildList({{0, "menu", {"start"}}, {1, "start"}});
+  ASSERT_NE(e.sceneManager().findEntry("start"), nullptr);
+  EXPECT_EQ(e.sceneManager().findEntry("start")->buildIndex, 1);
+  EXPECT_EQ(e.sceneManager().findEntry("START")->buildIndex, 1);
+  EXPECT_EQ(e.sceneManager().findEntry("menu")->buildIndex, 0);
+  EXPECT_EQ(e.sceneManager().findEntry("MainMenuWendle"), nullptr);
+  EXPECT_EQ(e.sceneManager().findEntry("star"), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Engine.h"
 
 using engine::Engine;
@@ -53,6 +56,28 @@ TEST(MathHelpers, ScalarRules) {
   EXPECT_EQ(math::roundToInt(3.5f), 4);
   EXPECT_FLOAT_EQ(math::signedAngle({0, 0, 1}, {1, 0, 0}, {0, 1, 0}), 90);
   expectNear(math::normalized(Vector3{0}), Vector3{0});
+}
+
+TEST(MathHelpers, SaturatingSumsStopAtTheInt32Ends) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t a, b, sum, difference;
+  };
+  const Case cases[] = {
+      {600, 50, 650, 550},
+      {kMax - 10, 1000, kMax, kMax - 1010},
+      {600, kMax, kMax, 600 - kMax},
+      {600, kMin, kMin + 600, kMax},  // subtracting the most negative value saturates up
+      {-5, kMin, kMin, kMax - 4},     // exact: -5 - min is max - 4
+      {kMin, -1, kMin, kMin + 1},
+      {kMax, kMax, kMax, 0},
+      {kMin, kMin, kMin, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(math::saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(math::saturatingSubtract(c.a, c.b), c.difference) << c.a << " - " << c.b;
+  }
 }
 
 class Transforms : public ::testing::Test {

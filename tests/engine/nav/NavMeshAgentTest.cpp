@@ -381,3 +381,107 @@ TEST_F(AgentOnFloor, AreaCostsSetLaterReachWalkingAgents) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body moved by something other than its agent, as a character mover walks a pedestrian: each
+// frame it steps the object by a share of the agent's desired velocity and tells the agent where
+// the body now is.
+class OutsideMover : public engine::Component {
+ public:
+  NavMeshAgent* agent = nullptr;
+  float share = 0.5f;
+  bool sync = true;
+  void update() override {
+    engine::Transform& t = transform();
+    t.setPosition(t.position() + agent->desiredVelocity() * (share * engine::Time::deltaTime()));
+    if (sync) agent->setNextPosition(t.position());
+  }
+};
+
+TEST_F(AgentOnFloor, FollowsABodyMovedByAnOutsideMoverAndKeepsItsPath) {
+  struct Case {
+    const char* what;
+    float share;
+  } cases[] = {{"walking at half the agent's pace", 0.5f},
+               {"at the agent's pace", 1.0f},
+               {"slower still", 0.3f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavMeshAgent* agent = spawn({0.5f, 0, -5});
+    agent->updatePosition = false;
+    agent->updateRotation = false;
+    agent->gameObject().addComponent<OutsideMover>([&](OutsideMover& m) {
+      m.agent = agent;
+      m.share = c.share;
+    });
+    // Behind the wall: the path bends round one of its ends.
+    ASSERT_TRUE(agent->setDestination({0.5f, 0, 5}));
+    const Vector3 destination = agent->destination();
+    engine.step(kFrame);
+    ASSERT_TRUE(agent->hasPath());
+    float last = agent->remainingDistance();
+    float worstRise = 0;
+    int frames = 0;
+    while (agent->remainingDistance() > 0.3f && frames < 60 * 30) {
+      engine.step(kFrame);
+      ++frames;
+      ASSERT_TRUE(agent->hasPath()) << "frame " << frames;
+      ASSERT_EQ(agent->destination(), destination);
+      const Vector3 body = agent->transform().position();
+      // The agent stays with the body: never more than one frame of its own steering ahead.
+      ASSERT_LT(flatDistance(agent->nextPosition(), body), agent->speed * kFrame + 0.01f)
+          << "frame " << frames;
+      ASSERT_GT(wallGap(body), 0.0f) << "the body walked through the wall at frame " << frames;
+      worstRise = std::max(worstRise, agent->remainingDistance() - last);
+      last = agent->remainingDistance();
+    }
+    EXPECT_LE(worstRise, 0.02f) << "the remaining distance keeps shrinking";
+    EXPECT_LT(flatDistance(agent->transform().position(), destination), 0.5f)
+        << "the body arrived after " << frames << " frames";
+    // Slower bodies take longer: the agent waited for the body rather than running ahead.
+    const float pathLength = 2 * std::hypot(3.5f, 5.0f);
+    EXPECT_GT(static_cast<float>(frames) * kFrame, 0.8f * pathLength / (agent->speed * c.share));
+    engine::Object::destroyImmediate(&agent->gameObject());
+  }
+}
+
+TEST_F(AgentOnFloor, WithoutBeingToldTheAgentRunsAheadOfAnOutsideMover) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  agent->updatePosition = false;
+  agent->gameObject().addComponent<OutsideMover>([&](OutsideMover& m) {
+    m.agent = agent;
+    m.sync = false;
+  });
+  ASSERT_TRUE(agent->setDestination({8, 0, 5}));
+  walk(*agent, 2.0f);
+  // The contrast the follow test rests on: unsynced, the simulation leaves the body behind.
+  EXPECT_GT(flatDistance(agent->nextPosition(), agent->transform().position()), 2.0f);
+}
+
+TEST_F(AgentOnFloor, SetNextPositionSlidesShortMovesAndPlacesLongOnesKeepingTheDestination) {
+  NavMeshAgent* agent = spawn({-8, 0, 5});
+  agent->updatePosition = false;
+  ASSERT_TRUE(agent->setDestination({8, 0, -6}));
+  walk(*agent, 0.5f);
+  const Vector3 destination = agent->destination();
+
+  agent->setNextPosition({-6.5f, 0, 5.5f});  // a short shove
+  EXPECT_LT(flatDistance(agent->nextPosition(), {-6.5f, 0, 5.5f}), 0.01f);
+  EXPECT_TRUE(agent->hasPath());
+
+  agent->setNextPosition({5, 0, 6});  // knocked far across the floor
+  EXPECT_LT(flatDistance(agent->nextPosition(), {5, 0, 6}), 0.01f);
+  EXPECT_EQ(agent->destination(), destination);
+  walk(*agent, 0.2f);
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_GT(agent->remainingDistance(), 0.0f);
+
+  // Nonsense is ignored, and the Transform was never written.
+  const Vector3 before = agent->nextPosition();
+  agent->setNextPosition({std::nanf(""), 0, 0});
+  EXPECT_EQ(agent->nextPosition(), before);
+  EXPECT_EQ(agent->transform().position(), Vector3(-8, 0, 5));
+}
+
+}  // namespace

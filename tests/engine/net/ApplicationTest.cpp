@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/net/Application.h"
+#include "engine/core/Application.h"
 
 using engine::Application;
 
@@ -14,7 +15,7 @@ class OpenURL : public ::testing::Test {
   void SetUp() override {
     Application::setOpenURLHook([this](const std::string& url) { opened.push_back(url); });
   }
-  void TearDown() override { Application::setOpenURLHook({}); }
+  engine::Engine engine;
   std::vector<std::string> opened;
 };
 
@@ -46,8 +47,8 @@ TEST_F(OpenURL, OtherSchemesAndOddTextAreRefused) {
 }
 
 TEST(ApplicationIdentifier, SettingAndEnvironment) {
+  engine::Engine e;
   ::unsetenv("SKYWAY_APP_ID");
-  Application::setIdentifier("");
   EXPECT_EQ(Application::identifier(), Application::defaultIdentifier);
   Application::setIdentifier("com.example.test");
   EXPECT_EQ(Application::identifier(), "com.example.test");
@@ -55,6 +56,30 @@ TEST(ApplicationIdentifier, SettingAndEnvironment) {
   EXPECT_EQ(Application::identifier(), "com.example.fromenv");
   ::unsetenv("SKYWAY_APP_ID");
   Application::setIdentifier("");
+  EXPECT_EQ(Application::identifier(), Application::defaultIdentifier);
+}
+
+TEST(ApplicationPerEngine, IdentifierAndOpenerBelongToTheEngineThatSetThem) {
+  ::unsetenv("SKYWAY_APP_ID");
+  std::vector<std::string> opened;
+  {
+    engine::Engine first;
+    Application::setIdentifier("com.example.first");
+    Application::setOpenURLHook([&](const std::string& url) { opened.push_back(url); });
+    {
+      engine::Engine second;  // running while it lives
+      EXPECT_EQ(Application::identifier(), Application::defaultIdentifier);
+      Application::setIdentifier("com.example.second");
+      Application::setOpenURLHook([&](const std::string& url) { opened.push_back("2:" + url); });
+      EXPECT_TRUE(Application::openURL("https://example.com/two"));
+    }
+    EXPECT_EQ(Application::identifier(), "com.example.first");
+    EXPECT_TRUE(Application::openURL("https://example.com/one"));
+  }
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{"2:https://example.com/two", "https://example.com/one"}));
+  engine::Engine later;
+  EXPECT_EQ(Application::identifier(), Application::defaultIdentifier);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -143,6 +144,53 @@ TEST_F(AdsManagerFixture, SecondRewardedRequestReplacesTheFirstCallback) {
   sdk.showRewardedVideo();
   seconds(sdk.settings().autoCloseSeconds + 0.5);
   EXPECT_EQ(second, 200);
+}
+
+TEST_F(AdsManagerFixture, RewardedRequestFromInsideTheRewardKeepsItsSubscriptionAndCallback) {
+  makeManager();
+  seconds(0.5);
+  ASSERT_TRUE(AdsManager::Instance->HasRewardedVideo());
+  int first = 0, second = 0;
+  AdsManager::Instance->ShowRewardedAd([&] {
+    first += 200;
+    AdsManager::Instance->ShowRewardedAd([&] { second += 250; });  // "watch another"
+  });
+  seconds(sdk.settings().autoCloseSeconds + 0.5);
+  EXPECT_EQ(first, 200);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(sdk.rewardedVideoRewarded.size(), 1u);  // the new request's handler survived
+  // The nested request met no video ready; the next one watched pays the new callback once.
+  seconds(10);
+  ASSERT_TRUE(sdk.isRewardedVideoAvailable());
+  sdk.showRewardedVideo();
+  seconds(sdk.settings().autoCloseSeconds + 0.5);
+  EXPECT_EQ(first, 200);
+  EXPECT_EQ(second, 250);
+  EXPECT_FALSE(sdk.rewardedVideoRewarded.hasSubscribers());
+}
+
+// Set when the first reward callback's captures are destroyed.
+bool rewardCapturesGone = false;
+bool rewardCapturesGoneWhileRunning = false;
+struct CaptureWatch {
+  ~CaptureWatch() { rewardCapturesGone = true; }
+};
+
+TEST_F(AdsManagerFixture, RewardCallbackIsNotReplacedWhileItRuns) {
+  rewardCapturesGone = rewardCapturesGoneWhileRunning = false;
+  makeManager();
+  seconds(0.5);
+  ASSERT_TRUE(AdsManager::Instance->HasRewardedVideo());
+  auto watch = std::make_shared<CaptureWatch>();
+  AdsManager::Instance->ShowRewardedAd([watch] {
+    AdsManager::Instance->ShowRewardedAd([] {});
+    // Replacing the callback that is running would have destroyed this closure (and `watch`).
+    rewardCapturesGoneWhileRunning = rewardCapturesGone;
+  });
+  watch.reset();
+  seconds(sdk.settings().autoCloseSeconds + 0.5);
+  EXPECT_FALSE(rewardCapturesGoneWhileRunning);
+  EXPECT_TRUE(rewardCapturesGone);  // released once it had run and was replaced
 }
 
 TEST_F(AdsManagerFixture, RewardThatNeverComesPaysNothing) {
@@ -310,6 +358,44 @@ TEST(AdsManagerRegistration, FieldsAndOperationsAreRegistered) {
   EXPECT_NE(fields.find("AppKey"), nullptr);
   EXPECT_NE(fields.find("LoaderObj"), nullptr);
   EXPECT_NE(fields.find("surviveSceneLoads"), nullptr);
+}
+
+// Each engine has its own manager, and each manager talks to its own engine's SDK.
+TEST(AdsManagerPerEngine, TwoEnginesKeepTheirOwnManagerAndSdkEvents) {
+  ::unsetenv("SKYWAY_ADS_APP_KEY");
+  auto spawn = [](engine::Engine& e) {
+    e.addService<AdSdk>();
+    return e.activeScene().createObject("AdsManager")->addComponent<AdsManager>([](AdsManager& m) {
+      m.AppKey = "test-key";
+    });
+  };
+  engine::Engine a;
+  AdsManager* inA = spawn(a);
+  engine::Engine b;
+  AdsManager* inB = spawn(b);
+  a.step(kFrame);
+  b.step(kFrame);
+  EXPECT_EQ(AdsManager::Instance.get(a), inA);
+  EXPECT_EQ(AdsManager::Instance.get(b), inB);  // not a duplicate of a's
+  EXPECT_EQ(AdsManager::Instance.get(), inB);
+  EXPECT_TRUE(a.service<AdSdk>().initialised());
+  EXPECT_TRUE(b.service<AdSdk>().initialised());
+  EXPECT_EQ(a.service<AdSdk>().interstitialClosed.size(), 1u);
+  EXPECT_EQ(b.service<AdSdk>().interstitialClosed.size(), 1u);
+  EXPECT_TRUE(a.missingServices().empty());
+  EXPECT_TRUE(b.missingServices().empty());
+}
+
+TEST(AdsManagerPerEngine, NewEngineAfterOneWithAManagerHasNone) {
+  {
+    engine::Engine e;
+    e.addService<AdSdk>();
+    e.activeScene().createObject("AdsManager")->addComponent<AdsManager>();
+    ASSERT_TRUE(AdsManager::Instance);
+  }
+  engine::Engine next;
+  EXPECT_FALSE(AdsManager::Instance);
+  EXPECT_FALSE(next.addService<AdSdk>().interstitialClosed.hasSubscribers());
 }
 
 }  // namespace

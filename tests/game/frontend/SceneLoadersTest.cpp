@@ -206,10 +206,10 @@ TEST_F(Loaders, SplashOpensItsSceneAfterTwoSeconds) {
 }
 
 TEST_F(Loaders, GamePlayStartsFromTheFirstMission) {
-  MissionNumber::currentMissionNumber = 6;
+  MissionNumber::currentMissionNumber.get(engine) = 6;
   auto* start = make<LoadNewSceneStart>("start");
   start->callMethod("GamePlay");
-  EXPECT_EQ(MissionNumber::currentMissionNumber, 0);
+  EXPECT_EQ(MissionNumber::currentMissionNumber.get(engine), 0);
   EXPECT_EQ(engine.activeScene().name(), "Untitled");  // the switch happens at the frame's end
   engine.step(kFrame);
   EXPECT_EQ(engine.activeScene().name(), "Gameplay");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/net/Application.h"
+#include "engine/core/Application.h"
 #include "engine/net/WebService.h"
 #include "tests/engine/net/TestHttpServer.h"
 
@@ -23,10 +23,6 @@ class DownloadedListFixture : public ::testing::Test {
     engine::Application::setIdentifier(kSelf);
     engine::Application::setOpenURLHook([this](const std::string& url) { opened.push_back(url); });
     engine.service<engine::WebService>().options().lowSpeedSeconds = 2;
-  }
-  ~DownloadedListFixture() override {
-    engine::Application::setOpenURLHook({});
-    engine::Application::setIdentifier("");
   }
 
   // Frames until no download is left: each round lets the workers finish, then delivers.

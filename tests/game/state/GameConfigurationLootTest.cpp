@@ -14,18 +14,11 @@ namespace {
 
 class Loot : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GameConfigurationLoot::instance.reset();
-    GameConfiguration::resetForTests();
-  }
-  void TearDown() override {
-    GameConfigurationLoot::instance.reset();
-    GameConfiguration::resetForTests();
-  }
   // A helper object as the menu scene holds it: configuration and loot helper together.
-  engine::GameObject* makeHelper(const std::string& name) {
-    engine::GameObject* g = engine::GameObject::create(name);
-    engine::Engine::LifecycleBatch batch(engine);
+  engine::GameObject* makeHelper(const std::string& name) { return makeHelper(engine, name); }
+  engine::GameObject* makeHelper(engine::Engine& e, const std::string& name) {
+    engine::GameObject* g = e.activeScene().createObject(name);
+    engine::Engine::LifecycleBatch batch(e);
     g->addComponent<GameConfiguration>();
     g->addComponent<GameConfigurationLoot>();
     return g;
@@ -35,7 +28,7 @@ class Loot : public ::testing::Test {
 };
 
 TEST_F(Loot, FirstRunWritesTheDefaultsOnce) {
-  makeHelper("loot");
+  engine::GameObject* first = makeHelper("loot");
   EXPECT_EQ(Prefs::getInt("default"), 1);
   EXPECT_EQ(Prefs::getInt("Grenades"), 5);
   EXPECT_EQ(Prefs::getInt("Dollars"), 300);
@@ -47,8 +40,11 @@ TEST_F(Loot, FirstRunWritesTheDefaultsOnce) {
   Prefs::setInt("Grenades", 2);
   Prefs::setInt("selectedLevel", 4);
   Prefs::deleteKey("isManualShoot");
-  GameConfigurationLoot::instance.reset();
+  engine::Object::destroy(first);  // the next run's helper is the instance again
+  engine.step(0.02f);
+  ASSERT_FALSE(GameConfigurationLoot::instance);
   makeHelper("again");
+  EXPECT_TRUE(GameConfigurationLoot::instance);
   EXPECT_EQ(Prefs::getInt("Grenades"), 2);  // defaults only on the first run
   EXPECT_EQ(Prefs::getInt("selectedLevel"), 1);
   EXPECT_EQ(Prefs::getString("isManualShoot"), "YES");
@@ -65,6 +61,17 @@ TEST_F(Loot, SecondHelperIsDestroyedButStillRewritesItsKeys) {
   engine.step(0.02f);
   EXPECT_FALSE(second);
   EXPECT_EQ(GameConfigurationLoot::instance.get(), first->getComponent<GameConfiguration>());
+}
+
+TEST_F(Loot, AHelperInAnotherEngineIsNotASecondHelper) {
+  engine::GameObject* mine = makeHelper("mine");
+  engine::Engine other;
+  engine::Ref<engine::GameObject> theirs = makeHelper(other, "theirs");
+  other.step(0.02f);
+  ASSERT_TRUE(theirs);
+  EXPECT_EQ(&theirs->scene(), &other.persistentScene());
+  EXPECT_EQ(GameConfigurationLoot::instance.get(other), theirs->getComponent<GameConfiguration>());
+  EXPECT_EQ(GameConfigurationLoot::instance.get(engine), mine->getComponent<GameConfiguration>());
 }
 
 TEST_F(Loot, TypedAccessAndItsDefaults) {

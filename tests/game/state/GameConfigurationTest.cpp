@@ -14,8 +14,6 @@ namespace {
 
 class Configuration : public ::testing::Test {
  protected:
-  void SetUp() override { GameConfiguration::resetForTests(); }
-  void TearDown() override { GameConfiguration::resetForTests(); }
   engine::ScopedPrefStore store{std::make_unique<engine::MemoryPrefStore>()};
   engine::Engine engine;
 };
@@ -88,6 +86,36 @@ TEST_F(Configuration, AfterDestructionNoNewInstanceIsMade) {
       "[Singleton] Instance 'GameConfiguration' already destroyed on application quit. Won't "
       "create again - returning null."));
   EXPECT_EQ(engine.findObjectOfType<GameConfiguration>(), nullptr);
+}
+
+// The instance and the quitting flag belong to the engine: another engine alive at the same
+// time keeps its own, and an engine made after one that quit starts clean.
+TEST(ConfigurationPerEngine, TwoEnginesKeepTheirOwnInstanceAndQuittingFlag) {
+  engine::ScopedPrefStore store{std::make_unique<engine::MemoryPrefStore>()};
+  {
+    engine::Engine a;
+    GameConfiguration* inA = GameConfiguration::Instance();
+    ASSERT_NE(inA, nullptr);
+    engine::Engine b;
+    GameConfiguration* inB = GameConfiguration::Instance();
+    ASSERT_NE(inB, nullptr);
+    EXPECT_NE(inA, inB);
+    EXPECT_EQ(&inB->gameObject().engine(), &b);
+    EXPECT_EQ(GameConfiguration::Instance(a), inA);
+
+    engine::Object::destroy(&inB->gameObject());
+    b.step(0.02f);
+    engine::LogCapture capture;
+    EXPECT_EQ(GameConfiguration::Instance(b), nullptr);  // b has quit
+    EXPECT_EQ(GameConfiguration::Instance(a), inA);      // a has not
+    EXPECT_EQ(capture.count(engine::LogLevel::Warning), 1);
+  }
+  engine::Engine later;
+  engine::LogCapture capture;
+  GameConfiguration* fresh = GameConfiguration::Instance();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(&fresh->gameObject().engine(), &later);
+  EXPECT_EQ(capture.count(engine::LogLevel::Warning), 0);
 }
 
 }  // namespace

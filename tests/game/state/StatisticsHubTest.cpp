@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/Constants.h"
 #include "game/state/EventHandlers.h"
+#include "game/state/GameConfigurationLoot.h"
+#include "game/state/MissionNumber.h"
 
 using engine::Prefs;
 
@@ -13,14 +19,8 @@ namespace {
 
 class StatisticsHub : public ::testing::Test {
  protected:
-  void TearDown() override {
-    EventHandlers::OnCashUpdated.clear();
-    EventHandlers::OnPlayerChanged.clear();
-    EventHandlers::OnGameTimeUpdated.clear();
-    EventHandlers::OnKillsUpdatedCivilians.clear();
-    EventHandlers::OnKillsUpdatedGangster.clear();
-  }
   engine::ScopedPrefStore store{std::make_unique<engine::MemoryPrefStore>()};
+  engine::Engine engine;  // the events belong to it
 };
 
 TEST_F(StatisticsHub, FirstCashReadCreatesSixHundredButConstantsDoNot) {
@@ -48,9 +48,9 @@ TEST_F(StatisticsHub, UpdateCashClampsAtZeroAndAnnouncesTheStoredTotal) {
     Prefs::deleteAll();
     if (c.start) Prefs::setInt("TotalCash", *c.start);
     std::optional<int> raised;
-    auto id = EventHandlers::OnCashUpdated.subscribe([&](int v) { raised = v; });
+    auto id = EventHandlers::OnCashUpdated->subscribe([&](int v) { raised = v; });
     EventHandlers::updateCash(c.add);
-    EventHandlers::OnCashUpdated.unsubscribe(id);
+    EventHandlers::OnCashUpdated->unsubscribe(id);
     EXPECT_EQ(Prefs::getInt("TotalCash"), c.stored);
     EXPECT_EQ(raised, c.stored);
   }
@@ -68,10 +68,44 @@ TEST_F(StatisticsHub, ConstantsCashHelpers) {
   EXPECT_EQ(Prefs::getInt("TotalCash"), 70);
 }
 
+// Sums near the 32-bit limits stop there: a wrapped total would read negative and be wiped by
+// the floor at 0 (or kept negative where there is no floor).
+TEST_F(StatisticsHub, HugeSumsSaturateInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  constexpr int kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    const char* what;
+    const char* key;
+    int start;
+    void (*apply)(int);
+    int amount;
+    int stored;
+  };
+  const Case cases[] = {
+      {"reward near the top", "TotalCash", kMax - 10, &EventHandlers::updateCash, 1000, kMax},
+      {"huge reward", "TotalCash", 600, &EventHandlers::updateCash, kMax, kMax},
+      {"huge charge", "TotalCash", 600, &EventHandlers::updateCash, kMin, 0},
+      {"add near the top", "TotalCash", kMax, &Constants::SetTotalCash, 1, kMax},
+      {"add below the bottom", "TotalCash", kMin + 5, &Constants::SetTotalCash, -10, kMin},
+      {"consume a negative", "TotalCash", 100, &Constants::ConsumeTotalCash, kMin, kMax},
+      {"consume a huge amount", "TotalCash", 100, &Constants::ConsumeTotalCash, kMax, 0},
+      {"gift near the top", "Dollars", kMax - 1,
+       [](int v) { GameConfigurationLoot::SetVariableIntegerGameKeyValue("Dollars", v); }, 5, kMax},
+      {"civilian kills", "Kills_Civilians", kMax, &EventHandlers::UpdateCivilianKills, 1, kMax},
+      {"gangster kills", "Kills_Gangster", kMax, &EventHandlers::UpdateGangsterKills, 1, kMax},
+  };
+  for (const Case& c : cases) {
+    Prefs::deleteAll();
+    Prefs::setInt(c.key, c.start);
+    c.apply(c.amount);
+    EXPECT_EQ(Prefs::getInt(c.key), c.stored) << c.what;
+  }
+}
+
 TEST_F(StatisticsHub, CountersAddWithoutClampingAndCreateTheirKeys) {
   std::vector<int> civilians, gangsters;
-  EventHandlers::OnKillsUpdatedCivilians.subscribe([&](int v) { civilians.push_back(v); });
-  EventHandlers::OnKillsUpdatedGangster.subscribe([&](int v) { gangsters.push_back(v); });
+  EventHandlers::OnKillsUpdatedCivilians->subscribe([&](int v) { civilians.push_back(v); });
+  EventHandlers::OnKillsUpdatedGangster->subscribe([&](int v) { gangsters.push_back(v); });
   EXPECT_EQ(EventHandlers::getCiviliansKills(), 0);
   EXPECT_TRUE(Prefs::hasKey("Kills_Civilians"));
   EventHandlers::UpdateCivilianKills(3);
@@ -84,7 +118,7 @@ TEST_F(StatisticsHub, CountersAddWithoutClampingAndCreateTheirKeys) {
 
 TEST_F(StatisticsHub, GameTimeAccumulates) {
   float last = -1;
-  EventHandlers::OnGameTimeUpdated.subscribe([&](float v) { last = v; });
+  EventHandlers::OnGameTimeUpdated->subscribe([&](float v) { last = v; });
   EventHandlers::UpdateGameTime(1.5f);
   EventHandlers::UpdateGameTime(0.25f);
   EXPECT_FLOAT_EQ(Prefs::getFloat("GameTime"), 1.75f);
@@ -95,7 +129,7 @@ TEST_F(StatisticsHub, SelectedPlayerIsNotCreatedByReading) {
   EXPECT_EQ(EventHandlers::getPlayerSelected(), "");
   EXPECT_FALSE(Prefs::hasKey("SelectedPlayer"));
   std::string seen;
-  EventHandlers::OnPlayerChanged.subscribe([&](std::string v) { seen = v; });
+  EventHandlers::OnPlayerChanged->subscribe([&](std::string v) { seen = v; });
   EventHandlers::updatePlayer("Olvy");
   EXPECT_EQ(seen, "Olvy");
   EXPECT_EQ(Prefs::getString("SelectedPlayer"), "Olvy");
@@ -111,6 +145,39 @@ TEST_F(StatisticsHub, SoundMusicAndVehicleControl) {
   EXPECT_FALSE(Prefs::hasKey("VehicleControl"));
   Constants::SetVehicleControl("tilt");
   EXPECT_EQ(Constants::GetVehicleControl(), "tilt");
+}
+
+// The five events and the mission number belong to each engine: a screen of one engine hears
+// nothing raised in another, and a new engine starts without the old subscribers.
+TEST(StatisticsHubPerEngine, EventsAndMissionNumberBelongToTheirEngine) {
+  engine::ScopedPrefStore store{std::make_unique<engine::MemoryPrefStore>()};
+  std::vector<int> heardByA, heardByB;
+  {
+    engine::Engine a;
+    EventHandlers::OnCashUpdated->subscribe([&](int v) { heardByA.push_back(v); });
+    EventHandlers::OnKillsUpdatedGangster->subscribe([&](int v) { heardByA.push_back(-v); });
+    *MissionNumber::currentMissionNumber = 5;
+    {
+      engine::Engine b;  // running while it lives
+      EXPECT_FALSE(EventHandlers::OnCashUpdated->hasSubscribers());
+      EXPECT_FALSE(EventHandlers::OnKillsUpdatedGangster->hasSubscribers());
+      EXPECT_EQ(*MissionNumber::currentMissionNumber, 0);
+      EventHandlers::OnCashUpdated->subscribe([&](int v) { heardByB.push_back(v); });
+      EventHandlers::updateCash(10);  // raised in b only
+      EventHandlers::UpdateGangsterKills(1);
+      MissionNumber::currentMissionNumber.get(b) = 2;
+      EXPECT_EQ(MissionNumber::currentMissionNumber.get(a), 5);
+      EXPECT_EQ(EventHandlers::OnCashUpdated.get(a).size(), 1u);
+    }
+    EventHandlers::updateCash(5);  // a again
+    EXPECT_EQ(*MissionNumber::currentMissionNumber, 5);
+  }
+  EXPECT_EQ(heardByB, (std::vector<int>{610}));
+  EXPECT_EQ(heardByA, (std::vector<int>{615}));
+  engine::Engine later;
+  EXPECT_FALSE(EventHandlers::OnCashUpdated->hasSubscribers());
+  EXPECT_FALSE(EventHandlers::OnKillsUpdatedGangster->hasSubscribers());
+  EXPECT_EQ(*MissionNumber::currentMissionNumber, 0);
 }
 
 }  // namespace

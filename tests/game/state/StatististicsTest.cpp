@@ -83,8 +83,8 @@ TEST_F(StatsScreen, TextsFollowTheHubOnlyWhileEnabled) {
   EXPECT_EQ(cash->text, "$ 500");
 
   s->setEnabled(false);
-  EXPECT_FALSE(EventHandlers::OnCashUpdated.hasSubscribers());
-  EXPECT_FALSE(EventHandlers::OnKillsUpdatedGangster.hasSubscribers());
+  EXPECT_FALSE(EventHandlers::OnCashUpdated->hasSubscribers());
+  EXPECT_FALSE(EventHandlers::OnKillsUpdatedGangster->hasSubscribers());
   EventHandlers::UpdateGangsterKills(2);
   EventHandlers::updateCash(50);
   EventHandlers::updatePlayer("Wendle");
@@ -97,7 +97,7 @@ TEST_F(StatsScreen, TextsFollowTheHubOnlyWhileEnabled) {
   EventHandlers::UpdateGameTime(3725);
   EXPECT_EQ(civilians->text, "4");
   EXPECT_EQ(timer->text, "01h 02m 05s");
-  EXPECT_EQ(EventHandlers::OnCashUpdated.size(), 1u);  // re-enabling subscribed once, not twice
+  EXPECT_EQ(EventHandlers::OnCashUpdated->size(), 1u);  // re-enabling subscribed once, not twice
 }
 
 TEST_F(StatsScreen, DestroyedScreenLeavesNoSubscription) {
@@ -105,7 +105,7 @@ TEST_F(StatsScreen, DestroyedScreenLeavesNoSubscription) {
   engine.step(kFrame);
   engine::Object::destroy(&s->gameObject());
   engine.step(kFrame);
-  EXPECT_FALSE(EventHandlers::OnPlayerChanged.hasSubscribers());
+  EXPECT_FALSE(EventHandlers::OnPlayerChanged->hasSubscribers());
   EventHandlers::updatePlayer("nobody");  // would reach a freed screen if still subscribed
   EXPECT_EQ(name->text, "-");
 }

@@ -85,11 +85,11 @@ TEST_F(BaseScreen, HandlersListenOnlyWhileEnabled) {
 
   s->gameObject().setActive(false);
   other->gameObject().setActive(false);
-  EXPECT_FALSE(EventHandlers::OnCashUpdated.hasSubscribers());
-  EXPECT_FALSE(EventHandlers::OnPlayerChanged.hasSubscribers());
-  EXPECT_FALSE(EventHandlers::OnGameTimeUpdated.hasSubscribers());
-  EXPECT_FALSE(EventHandlers::OnKillsUpdatedCivilians.hasSubscribers());
-  EXPECT_FALSE(EventHandlers::OnKillsUpdatedGangster.hasSubscribers());
+  EXPECT_FALSE(EventHandlers::OnCashUpdated->hasSubscribers());
+  EXPECT_FALSE(EventHandlers::OnPlayerChanged->hasSubscribers());
+  EXPECT_FALSE(EventHandlers::OnGameTimeUpdated->hasSubscribers());
+  EXPECT_FALSE(EventHandlers::OnKillsUpdatedCivilians->hasSubscribers());
+  EXPECT_FALSE(EventHandlers::OnKillsUpdatedGangster->hasSubscribers());
 }
 
 TEST_F(BaseScreen, EnablingCreatesTheSoundAndMusicFlagsOnlyWhenAbsent) {

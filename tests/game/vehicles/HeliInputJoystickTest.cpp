@@ -7,7 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/vehicles/HeliInputJoystick.h"
-#include "game/vehicles/UiPlacement.h"
+#include "kits/ui/UiPlacement.h"
 #include "tests/game/vehicles/HeliTestScene.h"
 
 namespace {
@@ -33,7 +33,7 @@ class Stick : public heli_test::HeliScene {
     e.position = to;
     j.onDrag(e);
   }
-  Vector2 stickPosition() const { return game::UiPlacement::screenPosition(*rt); }
+  Vector2 stickPosition() const { return ui::UiPlacement::screenPosition(*rt); }
   engine::RectTransform* rt = nullptr;
 };
 

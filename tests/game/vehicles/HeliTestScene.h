@@ -31,7 +31,7 @@ inline std::string contentPath(const std::string& file) {
 
 class HeliScene : public ::testing::Test {
  protected:
-  void SetUp() override { game::GameLayers::nameLayers(); }
+  void SetUp() override { game::GameLayers::nameLayers(engine); }
 
   // A live copy of the arcade helicopter template, its body at `position`.
   TarnHeli::HelicopterController* spawn(const engine::Vector3& position,

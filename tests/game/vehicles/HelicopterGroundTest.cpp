@@ -12,10 +12,15 @@ namespace {
 
 using heli_test::kFrame;
 
-TEST(GameLayers, NamesTheMiniMapLayer) {
-  game::GameLayers::nameLayers();
-  EXPECT_EQ(engine::Layers::nameToLayer("MiniMap"), 8);
-  EXPECT_EQ(engine::Layers::layerToName(game::GameLayers::kMiniMap), "MiniMap");
+TEST(GameLayers, NamesTheMiniMapLayerInItsEngineOnly) {
+  {
+    engine::Engine e;
+    game::GameLayers::nameLayers(e);
+    EXPECT_EQ(engine::Layers::nameToLayer("MiniMap"), 8);
+    EXPECT_EQ(engine::Layers::layerToName(game::GameLayers::kMiniMap), "MiniMap");
+  }
+  engine::Engine next;
+  EXPECT_EQ(engine::Layers::nameToLayer("MiniMap"), -1);
 }
 
 struct GroundCase {

@@ -1,8 +1,8 @@
-#include "game/vehicles/UiPlacement.h"
+#include "kits/ui/UiPlacement.h"
 
 #include "engine/ui/RectTransform.h"
 
-namespace game {
+namespace ui {
 
 using engine::Vector2;
 
@@ -27,4 +27,4 @@ void UiPlacement::moveTo(engine::RectTransform& rt, const Vector2& screen) {
   rt.anchoredPosition = anchoredPositionAt(rt, screen);
 }
 
-}  // namespace game
+}  // namespace ui

@@ -1,5 +1,5 @@
 #pragma once
-// The common base of the on-screen controls the vehicles read, so a scene field can hold any.
+// The common base of every on-screen control (sticks and buttons), so a scene field can hold any.
 
 #include "engine/core/Component.h"
 

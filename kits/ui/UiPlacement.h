@@ -8,7 +8,7 @@ namespace engine {
 class RectTransform;
 }
 
-namespace game {
+namespace ui {
 
 class UiPlacement {
  public:
@@ -21,4 +21,4 @@ class UiPlacement {
   static void moveTo(engine::RectTransform& rt, const engine::Vector2& screen);
 };
 
-}  // namespace game
+}  // namespace ui

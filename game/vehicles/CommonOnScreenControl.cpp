@@ -1,3 +1,0 @@
-#include "game/vehicles/CommonOnScreenControl.h"
-
-SKYWAY_REGISTER(CommonOnScreenControl);

@@ -1,0 +1,3 @@
+#include "kits/ui/CommonOnScreenControl.h"
+
+SKYWAY_REGISTER(CommonOnScreenControl);
