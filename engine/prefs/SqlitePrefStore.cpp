@@ -160,7 +160,6 @@ void bindFloat(sqlite3_stmt* s, int column, float f) {
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& dir,
                                                        std::chrono::milliseconds lockWait) {
   std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore());
-  store->dir_ = dir;
   store->path_ = (fs::path(dir) / "prefs.db").string();
   const Clock::time_point deadline = Clock::now() + lockWait;
   // How a message that nothing will be saved ends: with what could still be read.

@@ -82,7 +82,6 @@ class SqlitePrefStore : public PrefStore {
   void changed(std::string_view key);
   void put(std::string_view key, Value value);
 
-  std::string dir_;
   std::string path_;
   int lockFd_ = -1;
   sqlite3* db_ = nullptr;
