@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/SceneFile.h"
 #include "tests/engine/io/AllKinds.h"
+#include "tests/engine/io/Marker.h"
 
 namespace {
 
@@ -90,5 +91,67 @@ BENCHMARK(BM_LoadSceneFile5000)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// Unloading: a scene of `objects` root objects, each with a component that has callbacks, is
+// replaced by an empty scene. Building it is not timed.
+void fillScene(engine::Engine& engine, int objects) {
+  engine::Scene& scene = engine.activeScene();
+  engine::Engine::LifecycleBatch batch(engine);
+  for (int i = 0; i < objects; ++i)
+    scene.createObject("prop")->addComponent<engine::test::Marker>()->value = i;
+}
+
+void BM_UnloadScene(benchmark::State& state) {
+  engine::Log::setConsole(false);
+  const int objects = static_cast<int>(state.range(0));
+  size_t left = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<engine::Engine>();
+    engine->sceneManager().setBuildList({{0, "empty"}, {1, "full"}});
+    engine->sceneManager().loadSceneImmediately("full");
+    fillScene(*engine, objects);
+    state.ResumeTiming();
+    engine->sceneManager().loadSceneImmediately("empty");
+    state.PauseTiming();
+    engine->step(0.0f);  // the component list is compacted at a frame's end
+    left = engine->activeScene().objectCount() + engine->behaviourCount();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = objects;
+  state.counters["left"] = static_cast<double>(left);  // objects and behaviours after: 0
+}
+BENCHMARK(BM_UnloadScene)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Exiting: the engine itself torn down with a scene of `objects` root objects in it.
+void BM_DestroyEngineWithScene(benchmark::State& state) {
+  engine::Log::setConsole(false);
+  const int objects = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<engine::Engine>();
+    fillScene(*engine, objects);
+    state.ResumeTiming();
+    engine.reset();
+  }
+  state.counters["objects"] = objects;
+}
+BENCHMARK(BM_DestroyEngineWithScene)
+    ->Arg(100000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -90,10 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game::GPivot::toTAxisSource(name);
   }
 
+  // One long-lived engine serves every input: each starts from an empty registry, calm air and
+  // no first aircraft, so no input sees another's values and the registry cannot grow.
+  game::GPivot::anyPivots.get(engine).clear();
+  game::GWindBasic::globals.get(engine) = {};
+  GAircraft::singleton.get(engine).reset();
+
   // A tree of them under a fresh aircraft.
-  GAircraft::resetGlobals();
-  game::GWindBasic::resetGlobals();
-  game::GPivot::anyPivots.reset();
   engine::GameObject* root = engine::GameObject::create("fuzzcraft");
   auto* rb = root->addComponent<engine::Rigidbody>();
   rb->setUseGravity(false);

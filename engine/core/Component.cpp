@@ -58,8 +58,11 @@ RoutineHandle Component::startRoutine(std::string_view name) {
     Log::error(fmt::format("Routine '{}' not found on '{}'", name, owner_->name()));
     return {};
   }
-  m->call(*this, {});
-  return {};
+  if (!m->makeRoutine) {
+    Log::error(fmt::format("'{}' on '{}' is an operation, not a routine", name, owner_->name()));
+    return {};
+  }
+  return startRoutine(m->makeRoutine(*this));
 }
 
 void Component::stopRoutine(RoutineHandle handle) {

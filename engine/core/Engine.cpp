@@ -41,8 +41,11 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
   destroyingAll_ = true;
+  ++destroyDepth_;
   for (Scene* s : {activeScene_.get(), persistentScene_.get(), templateScene_.get()})
     for (GameObject* root : s->rootObjects()) destroyObjectTree(*root);
+  --destroyDepth_;
+  sweepDestroyed();
   sceneManager_.reset();
   while (!services_.empty()) services_.pop_back();  // newest first
   serviceIndex_.clear();
@@ -332,12 +335,23 @@ void Engine::processDestroys() {
     delayedDestroys_.pop();
   }
   // Destroys requested by onDestroy callbacks are honoured in the same frame.
+  ++destroyDepth_;
   for (int round = 0; round < 16 && !endOfFrameDestroys_.empty(); ++round) {
     std::vector<std::shared_ptr<detail::Liveness>> list;
     list.swap(endOfFrameDestroys_);
     for (auto& life : list)
       if (life->object) destroyNow(life->object);
   }
+  --destroyDepth_;
+  sweepDestroyed();
+}
+
+void Engine::sweepDestroyed() {
+  if (destroyDepth_ > 0) return;
+  std::vector<Scene*> scenes;
+  scenes.swap(scenesToSweep_);
+  for (Scene* s : scenes)
+    std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& p) { return p->deleting_; });
 }
 
 void Engine::destroyNow(Object* object) {
@@ -350,6 +364,7 @@ void Engine::destroyNow(Object* object) {
 
 void Engine::destroyObjectTree(GameObject& root) {
   if (root.destroyQueued_) return;
+  ++destroyDepth_;
   std::vector<GameObject*> tree;
   root.visit(true, [&](const GameObject& g) {
     tree.push_back(const_cast<GameObject*>(&g));
@@ -377,10 +392,15 @@ void Engine::destroyObjectTree(GameObject& root) {
   for (GameObject* g : tree) {
     unlinkObject(*g);
     g->deleting_ = true;
+    // Gone for every Ref now, though the memory goes with the sweep below.
+    for (auto& c : g->components_) c->markDead();
+    g->markDead();
   }
-  // Only this tree: an onDestroy above may have started destroying another one.
-  std::erase_if(root.scene().objects_,
-                [](const std::unique_ptr<GameObject>& p) { return p->deleting_; });
+  Scene* scene = &root.scene();
+  if (std::find(scenesToSweep_.begin(), scenesToSweep_.end(), scene) == scenesToSweep_.end())
+    scenesToSweep_.push_back(scene);
+  --destroyDepth_;
+  sweepDestroyed();
 }
 
 void Engine::unlinkObject(GameObject& g) {
@@ -428,9 +448,18 @@ void Engine::compact() {
 
 // ---- Scenes.
 
+void Engine::destroyScene(Scene& scene) {
+  ++destroyDepth_;
+  for (GameObject* root : scene.rootObjects()) destroyObjectTree(*root);
+  --destroyDepth_;
+  sweepDestroyed();
+}
+
 Scene* Engine::switchActiveScene(std::string name, int buildIndex) {
   for (auto& s : services_) s->sceneUnloading(*activeScene_);
-  for (GameObject* root : activeScene_->rootObjects()) destroyObjectTree(*root);
+  destroyScene(*activeScene_);
+  // Inside an outer destroy the sweep waits; the old scene's own end frees its objects.
+  std::erase(scenesToSweep_, activeScene_.get());
   activeScene_ = std::make_unique<Scene>(*this, std::move(name), buildIndex);
   clock_.levelLoadTime = clock_.time;
   return activeScene_.get();
@@ -526,14 +555,14 @@ GameObject* Engine::instantiate(const GameObject& original, const Vector3& posit
 GameObject* Engine::findObject(std::string_view name) {
   for (Scene* s : loadedScenes())
     for (const auto& g : s->objects())
-      if (g->activeInHierarchy() && g->name() == name) return g.get();
+      if (!g->deleting_ && g->activeInHierarchy() && g->name() == name) return g.get();
   return nullptr;
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) {
   for (Scene* s : loadedScenes())
     for (const auto& g : s->objects())
-      if (g->activeInHierarchy() && g->tag() == tag) return g.get();
+      if (!g->deleting_ && g->activeInHierarchy() && g->tag() == tag) return g.get();
   return nullptr;
 }
 
@@ -541,7 +570,7 @@ std::vector<GameObject*> Engine::findObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
   for (Scene* s : loadedScenes())
     for (const auto& g : s->objects())
-      if (g->activeInHierarchy() && g->tag() == tag) out.push_back(g.get());
+      if (!g->deleting_ && g->activeInHierarchy() && g->tag() == tag) out.push_back(g.get());
   return out;
 }
 

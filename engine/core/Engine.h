@@ -177,6 +177,7 @@ class Engine {
   void insertFrameStep(FramePhase phase, FrameStep step);
   void addEngineSteps();
   void destroyScene(Scene& scene);
+  void sweepDestroyed();
   void runStarts();
   void closeBatch();
   void processDestroys();
@@ -233,6 +234,10 @@ class Engine {
   double accumulator_ = 0;
   bool compactNeeded_ = false;
   bool destroyingAll_ = false;
+  // Destroyed objects leave their scene's list in one pass when the outermost destroy ends,
+  // so destroying many objects costs one walk of the list, not one each.
+  int destroyDepth_ = 0;
+  std::vector<Scene*> scenesToSweep_;
   bool quitRequested_ = false;
   int exitCode_ = 0;
 
@@ -254,7 +259,7 @@ template <class T>
 T* Engine::findObjectOfType(bool includeInactive) {
   for (Scene* s : loadedScenes())
     for (const auto& g : s->objects())
-      if (includeInactive || g->activeInHierarchy())
+      if (!g->deleting_ && (includeInactive || g->activeInHierarchy()))
         if (T* c = g->getComponent<T>()) return c;
   return nullptr;
 }
@@ -264,7 +269,7 @@ std::vector<T*> Engine::findObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
   for (Scene* s : loadedScenes())
     for (const auto& g : s->objects())
-      if (includeInactive || g->activeInHierarchy())
+      if (!g->deleting_ && (includeInactive || g->activeInHierarchy()))
         for (T* c : g->getComponents<T>()) out.push_back(c);
   return out;
 }

@@ -175,8 +175,10 @@ TypeBuilder<T> registerComponent(std::string name) {
 template <class T>
 template <class C>
 TypeBuilder<T>& TypeBuilder<T>::routine(std::string name, Routine (C::*fn)()) {
-  return add(name, MethodArgKind::None,
-             [fn](Component& c, const MethodArg&) { c.startRoutine((cast<C>(c).*fn)()); });
+  return add(
+      name, MethodArgKind::None,
+      [fn](Component& c, const MethodArg&) { c.startRoutine((cast<C>(c).*fn)()); },
+      [fn](Component& c) { return (cast<C>(c).*fn)(); });
 }
 
 }  // namespace engine

@@ -6,16 +6,25 @@
 //   }
 //   startRoutine(Blink());
 //
-// Write routines as named member functions, not capturing lambdas: a lambda's captures live in
-// the closure, which is gone after the first suspension.
+// Routines are member functions of a component (or free functions) taking parameters by value.
+// A lambda's captures live in its closure and a reference parameter in the caller, both gone
+// after the first wait; such routines do not compile (see coroutine_traits below). A routine of
+// one component started on another stops when either of them is destroyed.
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
+
+class Component;
+namespace detail {
+struct Liveness;
+}
 
 struct RoutineHandle {
   uint64_t id = 0;
@@ -33,6 +42,17 @@ class Routine {
     std::function<bool()> until;  // Until: resume once true
     std::coroutine_handle<promise_type> child;  // Child: the routine being awaited
     std::exception_ptr error;
+    // The component a member routine belongs to: its body reads that component, so the routine
+    // may not outlive it.
+    std::shared_ptr<detail::Liveness> self;
+
+    promise_type() = default;
+    template <class Self, class... Args>
+    explicit promise_type(Self& object, Args&... /*parameters*/) {
+      // g++ deduces Self as C& for a member's object: strip it before asking.
+      if constexpr (std::is_base_of_v<Component, std::remove_cvref_t<Self>>)
+        self = object.liveness();
+    }
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -75,6 +95,50 @@ class Routine {
   Handle handle_;
 };
 
+namespace detail {
+template <class T>
+concept CompleteType = requires { sizeof(T); };
+
+// The first parameter of a coroutine is its object for a member function (the closure for a
+// lambda). A closure is incomplete inside its own body, which tells a lambda apart.
+template <class First>
+constexpr bool routineFirstIsValueOrObject() {
+  return !std::is_reference_v<First> || std::is_class_v<std::remove_cvref_t<First>>;
+}
+template <class First>
+constexpr bool routineObjectIsAComponent() {
+  if constexpr (!std::is_reference_v<First> || !std::is_class_v<std::remove_cvref_t<First>>) {
+    return true;  // a value parameter of a free function, copied into the frame
+  } else {
+    using Object = std::remove_cvref_t<First>;
+    if constexpr (!CompleteType<Object>)
+      return false;  // a lambda's closure
+    else
+      return std::is_base_of_v<Component, Object>;
+  }
+}
+}  // namespace detail
+}  // namespace engine
+
+// Refuses, at compile time, routines whose frame would point at something that does not live
+// as long as it: lambdas (their captures), reference parameters, and members of classes other
+// than components (the engine ties a routine's life to components only).
+template <class First, class... Rest>
+struct std::coroutine_traits<engine::Routine, First, Rest...> {
+  static_assert(engine::detail::routineFirstIsValueOrObject<First>(),
+                "Routine parameters must be taken by value: a reference parameter dangles once "
+                "the caller's value is gone, after the routine's first wait");
+  static_assert(engine::detail::routineObjectIsAComponent<First>(),
+                "A routine must be a member function of a component or a free function: a "
+                "lambda's captures, and the object of any other class, are gone after the "
+                "routine's first wait");
+  static_assert((!std::is_reference_v<Rest> && ...),
+                "Routine parameters must be taken by value: a reference parameter dangles once "
+                "the caller's value is gone, after the routine's first wait");
+  using promise_type = engine::Routine::promise_type;
+};
+
+namespace engine {
 namespace detail {
 struct WaitAwaiter {
   WaitKind kind;

@@ -18,7 +18,7 @@ GameObject* Scene::createObject(std::string name) {
 std::vector<GameObject*> Scene::rootObjects() const {
   std::vector<GameObject*> roots;
   for (const auto& g : objects_)
-    if (!g->transform().parent()) roots.push_back(g.get());
+    if (!g->deleting_ && !g->transform().parent()) roots.push_back(g.get());
   return roots;
 }
 

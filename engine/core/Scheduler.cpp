@@ -155,11 +155,25 @@ void Scheduler::stopAll(const Component& owner) {
   for (uint64_t id : ids) stop(RoutineHandle{id});
 }
 
+namespace {
+// A routine belonging to a component other than its owner ends when that component is gone.
+bool framesAlive(const std::vector<Routine::Handle>& stack) {
+  for (Routine::Handle h : stack)
+    if (const auto& self = h.promise().self; self && !self->object) return false;
+  return true;
+}
+}  // namespace
+
 void Scheduler::advance(RoutineEntry& e) {
   const uint64_t id = e.id;
   e.running = true;
   for (;;) {
     if (e.stopped || !e.life->object) break;
+    if (!framesAlive(e.stack)) {
+      Log::warning(fmt::format("Routine on '{}' stopped: the component it belongs to was destroyed",
+                               e.owner->name()));
+      break;
+    }
     Routine::Handle h = e.stack.back();
     h.promise().wait = WaitKind::None;
     h.resume();

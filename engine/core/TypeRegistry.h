@@ -14,12 +14,13 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Routine.h"
+
 namespace engine {
 
 class Component;
 class GameObject;
 class Object;
-class Routine;
 
 // One argument of an operation bound in scene data. Operations take none, one or several; a
 // value of another kind is converted (a missing one reads as 0, false, "" or null).
@@ -36,6 +37,8 @@ struct MethodInfo {
   std::vector<MethodArgKind> args;
   // Calls with an argument list; missing arguments take their defaults, extra ones are ignored.
   std::function<void(Component&, std::span<const MethodArg>)> callWith;
+  // Set for routines: makes the routine without starting it, so the caller keeps its handle.
+  std::function<Routine(Component&)> makeRoutine;
 };
 
 struct TypeInfo {
@@ -195,12 +198,14 @@ class TypeBuilder {
   }
 
   TypeBuilder& add(const std::string& name, MethodArgKind kind,
-                   std::function<void(Component&, const MethodArg&)> call) {
+                   std::function<void(Component&, const MethodArg&)> call,
+                   std::function<Routine(Component&)> makeRoutine = {}) {
     MethodInfo m{name, kind, std::move(call)};
     if (kind != MethodArgKind::None) m.args.push_back(kind);
     m.callWith = [one = m.call](Component& c, std::span<const MethodArg> a) {
       one(c, a.empty() ? MethodArg{} : a[0]);
     };
+    m.makeRoutine = std::move(makeRoutine);
     info_->methods[name] = std::move(m);
     return *this;
   }

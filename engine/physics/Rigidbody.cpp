@@ -1,9 +1,13 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -251,7 +255,24 @@ void Rigidbody::describe(Fields& f) {
       "velocity", velocity_)("angularVelocity", angularVelocity_);
 }
 
+bool Rigidbody::checkLoadedValues() {
+  constexpr float kMinimumMass = 1e-7f;  // the setter's floor
+  if (!(mass_ > 0) || !std::isfinite(mass_)) {
+    Log::warning(
+        fmt::format("Rigidbody on '{}': mass {} refused, using 1", gameObject().name(), mass_));
+    mass_ = 1;
+    return false;
+  }
+  if (mass_ < kMinimumMass) {
+    Log::warning(fmt::format("Rigidbody on '{}': mass {} raised to {}", gameObject().name(), mass_,
+                             kMinimumMass));
+    mass_ = kMinimumMass;
+  }
+  return true;
+}
+
 void Rigidbody::onEnable() {
+  checkLoadedValues();
   world_ = &gameObject().engine().service<PhysicsWorld>();
   world_->addBody(*this);
 }

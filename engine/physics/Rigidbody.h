@@ -113,6 +113,11 @@ class Rigidbody : public Component {
   Vector3 getRelativePointVelocity(const Vector3& localPoint) const;
 
   void describe(Fields& f) override;
+  // Scene files write the fields directly, past the setters' checks: a mass read that way is
+  // checked here (at the latest when the body joins the world). A mass that is not a positive
+  // number is refused with a warning naming the object, and the body keeps the default of 1;
+  // a positive one below the setter's minimum is raised to it. Returns false on a refusal.
+  bool checkLoadedValues();
   void onEnable() override;
   void onDisable() override;
 

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/visual/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
@@ -101,6 +101,7 @@ RenderList RenderList::collect(Engine& engine, float aspect) {
   }
   for (auto& [key, batch] : batches) out.batches.push_back(std::move(batch));
 
+  LineRenderer::setDrawn(engine);
   for (LineRenderer* l : engine.findObjectsOfType<LineRenderer>()) {
     if (!l->isActiveAndEnabled() || l->positionCount() < 2) continue;
     out.lines.push_back(

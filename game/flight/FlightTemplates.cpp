@@ -25,6 +25,8 @@ engine::GameObject* FlightTemplates::node(engine::GameObject& parent, const char
 
 namespace {
 
+constexpr float kStabiliserIncidence = 3;
+
 void wheel(engine::GameObject& root, const char* name, const Vector3& at) {
   engine::GameObject* w = FlightTemplates::node(root, name, at);
   auto* s = w->addComponent<engine::SphereCollider>();
@@ -52,7 +54,7 @@ engine::GameObject* FlightTemplates::buildAeroplane(const Vector3& position) {
   wheel(*root, "wheelRight", {1.2f, -0.75f, -0.2f});
 
   // Wings: thin along Y, with a strong custom lift on the Z- face (flow from the front).
-  const char* wingLift = "_shapeznegative:custom_coefficientYLiftWhenZNegativeFlow:0.5_";
+  const char* wingLift = "_shapeznegative:custom_coefficientYLiftWhenZNegativeFlow:0.6_";
   const std::string wl = std::string("wingLeftInner_surface_id:wingl") + wingLift;
   const std::string wlo = std::string("wingLeftOuter_surface") + wingLift;
   const std::string wr = std::string("wingRightInner_surface_id:wingr") + wingLift;
@@ -70,8 +72,11 @@ engine::GameObject* FlightTemplates::buildAeroplane(const Vector3& position) {
        {2, 0.05f, 0.4f});
   node(*root, "flapRight_surface_pivot_axis1:flapsdown_axis1max:30_", {1.5f, 0.6f, -0.95f},
        {2, 0.05f, 0.4f});
-  node(*root, "stabLeft_surface_nolift_", {-0.9f, 0.5f, -4.6f}, {1.6f, 0.05f, 0.8f});
-  node(*root, "stabRight_surface_nolift_", {0.9f, 0.5f, -4.6f}, {1.6f, 0.05f, 0.8f});
+  // The stabiliser is set leading edge down: its down force holds the nose up hands-off.
+  node(*root, "stabLeft_surface_nolift_", {-0.9f, 0.5f, -4.6f}, {1.6f, 0.05f, 0.8f},
+       {kStabiliserIncidence, 0, 0});
+  node(*root, "stabRight_surface_nolift_", {0.9f, 0.5f, -4.6f}, {1.6f, 0.05f, 0.8f},
+       {kStabiliserIncidence, 0, 0});
   node(*root, "elevatorLeft_surface_nolift_pivot_axis1:elevator_axis1min:-20_axis1max:20_",
        {-0.9f, 0.5f, -5.2f}, {1.6f, 0.05f, 0.4f});
   node(*root, "elevatorRight_surface_nolift_pivot_axis1:elevator_axis1min:-20_axis1max:20_",

@@ -12,17 +12,9 @@
 
 namespace game {
 
-engine::Ref<GAircraft> GAircraft::singleton;
-bool GAircraft::GAircraftDropPointVelocity = false;
-bool GAircraft::isSimulationPaused = false;
-bool GAircraft::isPhysicsPaused = false;
-
-void GAircraft::resetGlobals() {
-  singleton.reset();
-  GAircraftDropPointVelocity = false;
-  isSimulationPaused = false;
-  isPhysicsPaused = false;
-}
+engine::EngineLocal<engine::Ref<GAircraft>> GAircraft::singleton;
+engine::EngineLocal<bool> GAircraft::isSimulationPaused;
+engine::EngineLocal<bool> GAircraft::isPhysicsPaused;
 
 engine::Rigidbody* GAircraft::body() const {
   // The body is looked up once and then held through its liveness.
@@ -42,22 +34,24 @@ void GAircraft::update() {
 
 bool GAircraft::checkPausedStatus() {
   const float now = engine::Time::realtimeSinceStartup();
+  engine::Engine& e = gameObject().engine();
+  const bool physicsPaused = isPhysicsPaused.get(e), simulationPaused = isSimulationPaused.get(e);
   engine::Rigidbody* rb = body();
   if (wasPaused) {
-    if (!isPhysicsPaused && rb) {
+    if (!physicsPaused && rb) {
       rb->setIsKinematic(false);
       wasPaused = false;
     } else {
       return true;
     }
-  } else if (isPhysicsPaused && rb) {
+  } else if (physicsPaused && rb) {
     rb->setIsKinematic(true);
     wasPaused = true;
     ignoreCrashUntil = now;
     return true;
   }
-  if (isSimulationPaused || isPhysicsPaused) ignoreCrashUntil = now;
-  return isSimulationPaused;
+  if (simulationPaused || physicsPaused) ignoreCrashUntil = now;
+  return simulationPaused;
 }
 
 void GAircraft::fixedUpdate() {

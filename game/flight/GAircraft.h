@@ -10,16 +10,19 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/visual/LineRenderer.h"
+#include "game/flight/ForceLimiter.h"
 #include "game/flight/GDrive.h"
 #include "game/flight/GKey.h"
 #include "game/flight/GPivot.h"
 #include "game/flight/GSurface.h"
 #include "game/flight/GTrail.h"
+#include "game/flight/NameParameters.h"
 
 namespace engine {
 class AudioSource;
@@ -151,11 +154,13 @@ class GAircraft : public engine::Component {
   bool wPressed = false, sPressed = false, aPressed = false, dPressed = false;
   bool startPressed = false;
 
-  // ---- Statics.
-  static engine::Ref<GAircraft> singleton;
-  static bool GAircraftDropPointVelocity;
-  static bool isSimulationPaused;
-  static bool isPhysicsPaused;
+  // ---- Program-wide values, one set per engine.
+  static engine::EngineLocal<engine::Ref<GAircraft>> singleton;
+  static engine::EngineLocal<bool> isSimulationPaused;
+  static engine::EngineLocal<bool> isPhysicsPaused;
+  // The just-placed state of this aircraft: its velocity history restarts. Each aircraft has its
+  // own, so placing one never blanks the flow of the others.
+  bool GAircraftDropPointVelocity = false;
 
   // ---- Assembly.
   static constexpr int surfaces_maxcount = 100;
@@ -451,6 +456,9 @@ class GAircraft : public engine::Component {
                                              const std::string& defaultvalue);
   static bool ReplaceBoolIgnoreCase(const std::string& s, const std::string& id, bool defaultvalue);
 
+  // Values in object names that were refused or corrected at assembly, for the rig checker.
+  std::vector<RigValueProblem> rigProblems;
+
   // Token and key application for one labeled record (used by assembly and the rig checker).
   void applySurfaceKeys(const std::string& name, LabeledSurfaceDesc& d);
   void applyPivotKeys(const std::string& name, LabeledSurfacePivotDesc& d);
@@ -469,6 +477,9 @@ class GAircraft : public engine::Component {
   void ProcessLiftnDrag();
   void ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc);
   void ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc);
+  // Splits this step's surface forces into braking and lift and scales the braking so that,
+  // together, it reverses no element's flow.
+  void limitDrag();
   void ProcessPivots();
   void ProcessTrails();
   void ProcessCrash();
@@ -507,9 +518,6 @@ class GAircraft : public engine::Component {
   bool placeAt(const engine::Vector3& position, const engine::Vector3& eulerAngles);
   bool placeAt(const engine::GameObject& reference);
 
-  // Back to the program-start values of the statics (tests, scene reloads).
-  static void resetGlobals();
-
   engine::Rigidbody* body() const;
 
  private:
@@ -525,6 +533,7 @@ class GAircraft : public engine::Component {
                     const engine::Vector3& w);
   void processPivot(GPivotDesc& p, engine::GameObject& obj);
   void setChildRenderer(engine::GameObject& child, bool on);
+  static engine::Component* meshRendererOf(engine::GameObject& obj);
   // World placement of an element: direct children of the aircraft are placed from the root's
   // placement captured for this step, which spares the engine recomputing each child's matrix.
   void captureRoot();
@@ -543,6 +552,9 @@ class GAircraft : public engine::Component {
     float radius, speed;
   };
   std::vector<TrailWash> trailWash_;
+  ForceLimiter forceLimiter_;
+  // The surface forces of the step, summed about the centre of mass.
+  engine::Vector3 surfaceForce_{0}, surfaceTorque_{0};
   engine::Vector3 rootPosition_{0}, rootScale_{1};
   engine::Quaternion rootRotation_{1, 0, 0, 0};
   mutable engine::Rigidbody* body_ = nullptr;
@@ -550,6 +562,8 @@ class GAircraft : public engine::Component {
   bool assembled_ = false;
   bool noBody_ = false;
   bool crashHistoryFresh_ = true;
+  bool forceLinesShown_ = false;  // this step: force lines wanted and something draws lines
+  bool hasRotor_ = false;         // a drive of type rotor: it reads the ground probe
 };
 
 }  // namespace game

@@ -9,14 +9,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/flight/GAircraft.h"
 #include "game/flight/GCenter.h"
 #include "game/flight/GDrive.h"
 #include "game/flight/GPivot.h"
 #include "game/flight/GSurface.h"
 #include "game/flight/GTrail.h"
+#include "game/flight/NameParameters.h"
 
 namespace game {
 
@@ -78,8 +79,19 @@ GAircraft* GAircraft::findGAircraft(engine::GameObject* obj, int maxdeep) {
   return nullptr;
 }
 
+// The flight model does not draw and does not link the renderer: the mesh renderer is found by
+// its registered type name. Where no renderer is linked (headless tools) there are no meshes.
+engine::Component* GAircraft::meshRendererOf(engine::GameObject& obj) {
+  static const engine::TypeInfo* const mesh = engine::TypeRegistry::instance().find("MeshRenderer");
+  if (!mesh) return nullptr;
+  for (const auto& c : obj.components())
+    if (const engine::TypeInfo* t = engine::TypeRegistry::instance().of(*c); t && t->isA(*mesh))
+      return c.get();
+  return nullptr;
+}
+
 void GAircraft::setChildRenderer(engine::GameObject& child, bool on) {
-  if (engine::MeshRenderer* m = child.getComponent<engine::MeshRenderer>()) m->setEnabled(on);
+  if (engine::Component* m = meshRendererOf(child)) m->setEnabled(on);
 }
 
 engine::GameObject* GAircraft::findSoundObject() {
@@ -94,7 +106,7 @@ void GAircraft::assemble() {
     noBody_ = true;
     return;
   }
-  if (!singleton) singleton = this;
+  if (engine::Ref<GAircraft>& first = singleton.get(gameObject().engine()); !first) first = this;
   if (engine::GameObject* snd = findSoundObject())
     if (engine::AudioSource* s = snd->getComponent<engine::AudioSource>())
       inputThrottleNitroSoundSource = s;
@@ -304,10 +316,10 @@ void GAircraft::applySurfaceKeys(const std::string& name, LabeledSurfaceDesc& d)
   if (laminar || contains(name, "_laminarflowz_"))
     d.behaviourZPositive = d.behaviourZNegative = TSurfaceBehaviourType::laminar_analysis;
   if (contains(name, "_debug_")) d.surfaceDebug = true;
-  d.id = ReplaceStringIgnoreCase(name, "id", d.id);
-
+  NameParameters keys(*this, name);
+  // Shape aliases, from the general to the specific; each face's own key is read below.
   auto str = [&](const char* key, std::initializer_list<std::string*> fields) {
-    if (!ReplaceIsSetIgnoreCase(name, key)) return;
+    if (!keys.present(key)) return;
     const std::string v = ReplaceStringIgnoreCase(name, key, "");
     for (std::string* f : fields) *f = v;
   };
@@ -323,12 +335,23 @@ void GAircraft::applySurfaceKeys(const std::string& name, LabeledSurfaceDesc& d)
   str("shapeynegative", {&d.shapeYNegativeParameter});
   str("shapezpositive", {&d.shapeZPositiveParameter});
   str("shapeznegative", {&d.shapeZNegativeParameter});
-  str("shapeXPositiveParameter", {&d.shapeXPositiveParameter});
-  str("shapeXNegativeParameter", {&d.shapeXNegativeParameter});
-  str("shapeYPositiveParameter", {&d.shapeYPositiveParameter});
-  str("shapeYNegativeParameter", {&d.shapeYNegativeParameter});
-  str("shapeZPositiveParameter", {&d.shapeZPositiveParameter});
-  str("shapeZNegativeParameter", {&d.shapeZNegativeParameter});
+  // Drag of both faces of an axis at once; lift and the rest by their own names.
+  auto pair = [&](const char* key, float& a, float& b) {
+    if (keys.number(key, a)) b = a;
+  };
+  pair("coefficientXDrag", d.coefficientXDragWhenXPositiveFlow,
+       d.coefficientXDragWhenXNegativeFlow);
+  pair("coefficientYDrag", d.coefficientYDragWhenYPositiveFlow,
+       d.coefficientYDragWhenYNegativeFlow);
+  pair("coefficientZDrag", d.coefficientZDragWhenZPositiveFlow,
+       d.coefficientZDragWhenZNegativeFlow);
+  keys.number("wash", d.propWashFactor);
+  keys.number("exponent", d.coefficientExponent);
+  keys.fields(d, {"cachedXScale", "cachedYScale", "cachedZScale", "cachedXSurface",
+                  "cachedYSurface", "cachedZSurface", "surfaceDebug",
+                  "coefficientXDragWhenXPositiveFlow", "coefficientYDragWhenYPositiveFlow",
+                  "coefficientZDragWhenZPositiveFlow", "coefficientXDragWhenXNegativeFlow",
+                  "coefficientYDragWhenYNegativeFlow", "coefficientZDragWhenZNegativeFlow"});
   d.shapeXPositive = GSurface::shapeTypeFromParameter(d.shapeXPositiveParameter, d.shapeXPositive);
   d.shapeXNegative = GSurface::shapeTypeFromParameter(d.shapeXNegativeParameter, d.shapeXNegative);
   d.shapeYPositive = GSurface::shapeTypeFromParameter(d.shapeYPositiveParameter, d.shapeYPositive);
@@ -341,46 +364,6 @@ void GAircraft::applySurfaceKeys(const std::string& name, LabeledSurfaceDesc& d)
       GSurface::fromTSurfaceShapeType(d.shapeYNegative) + ", z+" +
       GSurface::fromTSurfaceShapeType(d.shapeZPositive) + ", z-" +
       GSurface::fromTSurfaceShapeType(d.shapeZNegative) + "]");
-
-  auto flag = [&](const char* key, bool& v) { v = ReplaceBoolIgnoreCase(name, key, v); };
-  flag("surfaceEnable", d.surfaceEnable);
-  flag("surfaceEnableThin", d.surfaceEnableThin);
-  flag("surfaceEnablePositive", d.surfaceEnablePositive);
-  flag("surfaceEnableNegative", d.surfaceEnableNegative);
-  flag("surfaceEnableXPositive", d.surfaceEnableXPositive);
-  flag("surfaceEnableYPositive", d.surfaceEnableYPositive);
-  flag("surfaceEnableZPositive", d.surfaceEnableZPositive);
-  flag("surfaceEnableXNegative", d.surfaceEnableXNegative);
-  flag("surfaceEnableYNegative", d.surfaceEnableYNegative);
-  flag("surfaceEnableZNegative", d.surfaceEnableZNegative);
-
-  auto num = [&](const char* key, float& v) { v = ReplaceFloatIgnoreCase(name, key, v); };
-  auto pair = [&](const char* key, float& a, float& b) {
-    if (!ReplaceIsSetIgnoreCase(name, key)) return;
-    a = b = ReplaceFloatIgnoreCase(name, key, a);
-  };
-  pair("coefficientXDrag", d.coefficientXDragWhenXPositiveFlow,
-       d.coefficientXDragWhenXNegativeFlow);
-  pair("coefficientYDrag", d.coefficientYDragWhenYPositiveFlow,
-       d.coefficientYDragWhenYNegativeFlow);
-  pair("coefficientZDrag", d.coefficientZDragWhenZPositiveFlow,
-       d.coefficientZDragWhenZNegativeFlow);
-  num("coefficientXLiftWhenYPositiveFlow", d.coefficientXLiftWhenYPositiveFlow);
-  num("coefficientXLiftWhenYNegativeFlow", d.coefficientXLiftWhenYNegativeFlow);
-  num("coefficientXLiftWhenZPositiveFlow", d.coefficientXLiftWhenZPositiveFlow);
-  num("coefficientXLiftWhenZNegativeFlow", d.coefficientXLiftWhenZNegativeFlow);
-  num("coefficientYLiftWhenXPositiveFlow", d.coefficientYLiftWhenXPositiveFlow);
-  num("coefficientYLiftWhenXNegativeFlow", d.coefficientYLiftWhenXNegativeFlow);
-  num("coefficientYLiftWhenZPositiveFlow", d.coefficientYLiftWhenZPositiveFlow);
-  num("coefficientYLiftWhenZNegativeFlow", d.coefficientYLiftWhenZNegativeFlow);
-  num("coefficientZLiftWhenXPositiveFlow", d.coefficientZLiftWhenXPositiveFlow);
-  num("coefficientZLiftWhenXNegativeFlow", d.coefficientZLiftWhenXNegativeFlow);
-  num("coefficientZLiftWhenYPositiveFlow", d.coefficientZLiftWhenYPositiveFlow);
-  num("coefficientZLiftWhenYNegativeFlow", d.coefficientZLiftWhenYNegativeFlow);
-  num("wash", d.propWashFactor);
-  num("propWashFactor", d.propWashFactor);
-  num("exponent", d.coefficientExponent);
-  num("coefficientExponent", d.coefficientExponent);
 }
 
 void GAircraft::applyPivotKeys(const std::string& name, LabeledSurfacePivotDesc& d) {
@@ -400,19 +383,15 @@ void GAircraft::applyPivotKeys(const std::string& name, LabeledSurfacePivotDesc&
     d.rotationPivotAxis = O::right;
     log("  " + name + " axis_rotation is <right>");
   }
-  auto num = [&](const char* key, float& v) { v = ReplaceFloatIgnoreCase(name, key, v); };
-  num("offsetfwd", d.rotationAroundForwardOffset);
-  num("offsetforward", d.rotationAroundForwardOffset);
-  num("offsetup", d.rotationAroundUpOffset);
-  num("offsetright", d.rotationAroundRightOffset);
-  num("fwdoffset", d.rotationAroundForwardOffset);
-  num("forwardoffset", d.rotationAroundForwardOffset);
-  num("rotationAroundForwardOffset", d.rotationAroundForwardOffset);
-  num("upoffset", d.rotationAroundUpOffset);
-  num("rotationAroundUpOffset", d.rotationAroundUpOffset);
-  num("rightoffset", d.rotationAroundRightOffset);
-  num("rotationAroundRightOffset", d.rotationAroundRightOffset);
-
+  NameParameters keys(*this, name);
+  keys.number("offsetfwd", d.rotationAroundForwardOffset);
+  keys.number("offsetforward", d.rotationAroundForwardOffset);
+  keys.number("offsetup", d.rotationAroundUpOffset);
+  keys.number("offsetright", d.rotationAroundRightOffset);
+  keys.number("fwdoffset", d.rotationAroundForwardOffset);
+  keys.number("forwardoffset", d.rotationAroundForwardOffset);
+  keys.number("upoffset", d.rotationAroundUpOffset);
+  keys.number("rightoffset", d.rotationAroundRightOffset);
   auto channel = [&](int n, GPivot::TAxisSource& src, std::string& srcName, float& mn, float& mx,
                      float& mul) {
     const std::string c = std::to_string(n);
@@ -420,13 +399,9 @@ void GAircraft::applyPivotKeys(const std::string& name, LabeledSurfacePivotDesc&
     const std::string def = form == "any" ? srcName : form;
     srcName = ReplaceStringIgnoreCase(name, "axis" + c, def);
     src = GPivot::toTAxisSource(srcName);
-    srcName = ReplaceStringIgnoreCase(name, "ch" + c + "SourceName", srcName);
-    num(("axis" + c + "min").c_str(), mn);
-    num(("ch" + c + "PivotAngleWhenMin").c_str(), mn);
-    num(("axis" + c + "max").c_str(), mx);
-    num(("ch" + c + "PivotAngleWhenMax").c_str(), mx);
-    num(("axis" + c + "mul").c_str(), mul);
-    num(("ch" + c + "PivotTurnsPerUnit").c_str(), mul);
+    keys.number("axis" + c + "min", mn);
+    keys.number("axis" + c + "max", mx);
+    keys.number("axis" + c + "mul", mul);
   };
   channel(1, d.ch1Source, d.ch1SourceName, d.ch1PivotAngleWhenMin, d.ch1PivotAngleWhenMax,
           d.ch1PivotTurnsPerUnit);
@@ -434,10 +409,10 @@ void GAircraft::applyPivotKeys(const std::string& name, LabeledSurfacePivotDesc&
           d.ch2PivotTurnsPerUnit);
   channel(3, d.ch3Source, d.ch3SourceName, d.ch3PivotAngleWhenMin, d.ch3PivotAngleWhenMax,
           d.ch3PivotTurnsPerUnit);
-  num("min", d.limitMin);
-  num("limitMin", d.limitMin);
-  num("max", d.limitMax);
-  num("limitMax", d.limitMax);
+  keys.number("min", d.limitMin);
+  keys.number("max", d.limitMax);
+  // A labeled pivot publishes under the empty name: no key sets its id.
+  keys.fields(d, {"id"});
 }
 
 void GAircraft::applyDriveKeys(const std::string& name, LabeledSurfaceDriveDesc& d) {
@@ -458,150 +433,55 @@ void GAircraft::applyDriveKeys(const std::string& name, LabeledSurfaceDriveDesc&
   }
   d.type =
       GDrive::toTDriveType(ReplaceStringIgnoreCase(name, "type", GDrive::fromTDriveType(d.type)));
-  auto num = [&](const char* key, float& v) { v = ReplaceFloatIgnoreCase(name, key, v); };
+  NameParameters keys(*this, name);
   if (d.type == T::rotor_basic) {
-    num("rpms", d.theoreticalTargetRpms);
+    keys.number("rpms", d.theoreticalTargetRpms);
   } else if (d.type == T::forward_rotor2 || d.type == T::up_rotor2 || d.type == T::right_rotor2) {
-    num("rpms", d.theoreticalTargetRpms);
-    num("power", d.theoreticalEnginePower);
+    keys.number("rpms", d.theoreticalTargetRpms);
+    keys.number("power", d.theoreticalEnginePower);
   } else {
-    num("rpms", d.throttleRpmConversionRatio);
+    keys.number("rpms", d.throttleRpmConversionRatio);
   }
-  num("dryForce", d.throttleAfterburner);
-  num("aftForce", d.throttleMax);
-  num("force", d.throttleMax);
-  num("force", d.throttleAfterburner);
-  num("idleForce", d.throttleIdle);
-  num("dryForce", d.throttleMax);
-  num("aftForce", d.throttleAfterburner);
-  num("conversion", d.throttleRpmConversionRatio);
-  num("conversionFilter", d.throttleRpmConversionFilter);
-  num("mass", d.bladeMass);
-  if (ReplaceIsSetIgnoreCase(name, "bladeWidth")) {
-    d.bladeWidthMin = d.bladeWidthMax = ReplaceFloatIgnoreCase(name, "bladeWidth", d.bladeWidthMin);
-  }
-  d.powered = ReplaceBoolIgnoreCase(name, "powered", d.powered);
-  num("poweredFactor", d.poweredFactor);
-  num("poweredFactorFilter", d.poweredFactorFilter);
-
-  auto control = [&](const char* key, TDrivePowerControlBy& by, std::string& pivotName) {
-    const std::string pivotKey = std::string(key) + "Pivot";
-    if (ReplaceIsSetIgnoreCase(name, pivotKey)) by = TDrivePowerControlBy::pivot;
+  // The force aliases in this order: a name with only one of them sets both levels.
+  keys.number("dryForce", d.throttleAfterburner);
+  keys.number("aftForce", d.throttleMax);
+  keys.number("force", d.throttleMax);
+  keys.number("force", d.throttleAfterburner);
+  keys.number("idleForce", d.throttleIdle);
+  keys.number("dryForce", d.throttleMax);
+  keys.number("aftForce", d.throttleAfterburner);
+  keys.number("conversion", d.throttleRpmConversionRatio);
+  keys.number("conversionFilter", d.throttleRpmConversionFilter);
+  keys.number("mass", d.bladeMass);
+  if (keys.number("bladeWidth", d.bladeWidthMin)) d.bladeWidthMax = d.bladeWidthMin;
+  auto control = [&](const char* key, TDrivePowerControlBy& by) {
+    if (keys.present(std::string(key) + "Pivot")) by = TDrivePowerControlBy::pivot;
     by = GDrive::toTDrivePowerControlBy(
         ReplaceStringIgnoreCase(name, key, GDrive::fromTDrivePowerControlBy(by)));
-    pivotName = ReplaceStringIgnoreCase(name, pivotKey, pivotName);
   };
-  control("powerControlBy", d.powerControlBy, d.powerControlByPivot);
-  control("powerCollectiveControlBy", d.powerCollectiveControlBy, d.powerCollectiveControlByPivot);
-  control("powerCyclicForwardControlBy", d.powerCyclicForwardControlBy,
-          d.powerCyclicForwardControlByPivot);
-  control("powerCyclicSideControlBy", d.powerCyclicSideControlBy, d.powerCyclicSideControlByPivot);
-
-  num("throttleIdle", d.throttleIdle);
-  num("throttleMax", d.throttleMax);
-  num("throttleAfterburner", d.throttleAfterburner);
-  num("throttleRpmConversionRatio", d.throttleRpmConversionRatio);
-  num("throttleRpmConversionFilter", d.throttleRpmConversionFilter);
-  num("theoreticalTargetRpms", d.theoreticalTargetRpms);
-  num("theoreticalEnginePower", d.theoreticalEnginePower);
-  num("throttleBiasOffset", d.throttleBiasOffset);
-  num("throttleBiasMultiplier", d.throttleBiasMultiplier);
-  num("throttleForwardRearOffset", d.throttleForwardRearOffset);
-  num("throttleLeftRightOffset", d.throttleLeftRightOffset);
-  num("yawForceMultiplier", d.yawForceMultiplier);
-  num("dumperForceMultiplier", d.dumperForceMultiplier);
-  num("commonFilter", d.commonFilter);
-  num("pitchFilter", d.pitchFilter);
-  num("rollFilter", d.rollFilter);
-  num("yawFilter", d.yawFilter);
-  num("dumperFilter", d.dumperFilter);
-  num("bladeMass", d.bladeMass);
-  d.bladeNumber = static_cast<int>(
-      std::lround(ReplaceFloatIgnoreCase(name, "bladeNumber", static_cast<float>(d.bladeNumber))));
-  num("bladeLength", d.bladeLength);
-  num("bladeWidthMin", d.bladeWidthMin);
-  num("bladeWidthMax", d.bladeWidthMax);
-  num("bladeDepth", d.bladeDepth);
-  num("bladeAngleYaw", d.bladeAngleYaw);
-  num("bladeAnglePitch", d.bladeAnglePitch);
-  num("bladeShapeCoefficient", d.bladeShapeCoefficient);
-  d.bladeWashEnabled = ReplaceBoolIgnoreCase(name, "bladeWashEnabled", d.bladeWashEnabled);
-  num("bladeWashRadiusNormal", d.bladeWashRadiusNormal);
-  num("bladeWashRadiusTangent", d.bladeWashRadiusTangent);
-  num("bladeWashFactor", d.bladeWashFactor);
-  num("bladeWashSpread", d.bladeWashSpread);
-  num("rotorCollectiveBias", d.rotorCollectiveBias);
-  num("rotorCollectiveCoefficient", d.rotorCollectiveCoefficient);
-  num("rotorCyclicForwardCoefficient", d.rotorCyclicForwardCoefficient);
-  num("rotorCyclicSideCoefficient", d.rotorCyclicSideCoefficient);
-  num("rotorAutorotationCoefficient", d.rotorAutorotationCoefficient);
-  num("basicRotorTailOffset.x", d.basicRotorTailOffset.x);
-  num("basicRotorTailOffset.y", d.basicRotorTailOffset.y);
-  num("basicRotorTailOffset.z", d.basicRotorTailOffset.z);
-  num("basicRotorTailOffsetX", d.basicRotorTailOffset.x);
-  num("basicRotorTailOffsetY", d.basicRotorTailOffset.y);
-  num("basicRotorTailOffsetZ", d.basicRotorTailOffset.z);
-  num("basicRotorBladeForcePoint", d.basicRotorBladeForcePoint);
-  num("basicRotorAirdensityBias", d.basicRotorAirdensityBias);
-  num("basicRotorAirdensityExp", d.basicRotorAirdensityExp);
-  auto id = [&](const char* key, int& v) {
-    v = static_cast<int>(std::floor(ReplaceFloatIgnoreCase(name, key, static_cast<float>(v))));
-  };
-  num("overspeedPitchFactor", d.overspeedPitchFactor);
-  num("overspeedPitchFactorExponent", d.overspeedPitchFactorExponent);
-  num("overspeedPitchFactorAtSpeed", d.overspeedPitchFactorAtSpeed);
-  num("overspeedPitchFactorMin", d.overspeedPitchFactorMin);
-  num("overspeedPitchFactorMax", d.overspeedPitchFactorMax);
-  num("overspeedPitchFactorOffsetSpeed", d.overspeedPitchFactorOffsetSpeed);
-  num("overspeedPitchFactorOffsetValue", d.overspeedPitchFactorOffsetValue);
-  num("overspeedPitchFactorMultiplier", d.overspeedPitchFactorMultiplier);
-  num("overspeedPitchFactorVibration", d.overspeedPitchFactorVibration);
-  id("overspeedPitchFactorVibratorId", d.overspeedPitchFactorVibratorId);
-  num("overspeedRollFactor", d.overspeedRollFactor);
-  num("overspeedRollFactorExponent", d.overspeedRollFactorExponent);
-  num("overspeedRollFactorAtSpeed", d.overspeedRollFactorAtSpeed);
-  num("overspeedRollFactorMin", d.overspeedRollFactorMin);
-  num("overspeedRollFactorMax", d.overspeedRollFactorMax);
-  num("overspeedRollFactorOffsetSpeed", d.overspeedRollFactorOffsetSpeed);
-  num("overspeedRollFactorOffsetValue", d.overspeedRollFactorOffsetValue);
-  num("overspeedRollFactorMultiplier", d.overspeedRollFactorMultiplier);
-  num("overspeedRollFactorVibration", d.overspeedRollFactorVibration);
-  id("overspeedRollFactorVibratorId", d.overspeedRollFactorVibratorId);
-  num("overspeedYawFactor", d.overspeedYawFactor);
-  num("overspeedYawFactorExponent", d.overspeedYawFactorExponent);
-  num("overspeedYawFactorAtSpeed", d.overspeedYawFactorAtSpeed);
-  num("overspeedYawFactorMin", d.overspeedYawFactorMin);
-  num("overspeedYawFactorMax", d.overspeedYawFactorMax);
-  num("overspeedYawFactorOffsetSpeed", d.overspeedYawFactorOffsetSpeed);
-  num("overspeedYawFactorOffsetValue", d.overspeedYawFactorOffsetValue);
-  num("overspeedYawFactorMultiplier", d.overspeedYawFactorMultiplier);
-  num("overspeedYawFactorVibration", d.overspeedYawFactorVibration);
-  id("overspeedYawFactorVibratorId", d.overspeedYawFactorVibratorId);
-  num("climbReductionWithSpeed", d.climbReductionWithSpeed);
-  num("climbReductionWithSpeedAtSpeed", d.climbReductionWithSpeedAtSpeed);
-  num("climbReductionWithVerticalSpeed", d.climbReductionWithVerticalSpeed);
-  num("climbReductionWithVerticalSpeedAtSpeed", d.climbReductionWithVerticalSpeedAtSpeed);
-  num("basicRotorVariationMultiplier", d.basicRotorVariationMultiplier);
-  num("basicRotorVelocityFactor", d.basicRotorVelocityFactor);
-  num("basicRotorProjectedVelocityFactor", d.basicRotorProjectedVelocityFactor);
-  num("basicRotorProjectedVelocityMultiplier", d.basicRotorProjectedVelocityMultiplier);
-  num("basicRotorProjectedVelocityForwardOffset", d.basicRotorProjectedVelocityForwardOffset);
-  num("basicRotorProjectedVelocityRearOffset", d.basicRotorProjectedVelocityRearOffset);
-  num("basicRotorProjectedVelocityLeftOffset", d.basicRotorProjectedVelocityLeftOffset);
-  num("basicRotorProjectedVelocityRightOffset", d.basicRotorProjectedVelocityRightOffset);
-  d.shaftOutputPivotId = ReplaceStringIgnoreCase(name, "pivotId", d.shaftOutputPivotId);
+  control("powerControlBy", d.powerControlBy);
+  control("powerCollectiveControlBy", d.powerCollectiveControlBy);
+  control("powerCyclicForwardControlBy", d.powerCyclicForwardControlBy);
+  control("powerCyclicSideControlBy", d.powerCyclicSideControlBy);
+  keys.text("pivotId", d.shaftOutputPivotId);
+  keys.fields(
+      d,
+      {"lastPosition", "drive_rpm", "drive_shaft", "drive_output", "bladeWashSpeed",
+       "rotorGyroscopicLastUp", "rotorGyroscopicCoefficient", "pitchReductionWithRollSpeed",
+       "pitchReductionWithRollSpeedAtSpeed", "pitchReductionWithMassFactor",
+       "rollReductionWithRollSpeed", "rollReductionWithRollSpeedAtSpeed",
+       "rollReductionWithRollSpeedSmooth", "rollReductionWithMassFactor", "rollReductionWithSpeed",
+       "rollReductionWithSpeedAtSpeed", "rollReductionWithSpeedSmooth", "shaftOutputPivotId"});
 }
 
 void GAircraft::applyTrailKeys(const std::string& name, LabeledSurfaceTrailDesc& d) {
-  if (ReplaceIsSetIgnoreCase(name, "width"))
-    d.startWidth = d.endWidth = ReplaceFloatIgnoreCase(name, "width", d.startWidth);
-  d.startWidth = ReplaceFloatIgnoreCase(name, "startWidth", d.startWidth);
-  d.endWidth = ReplaceFloatIgnoreCase(name, "endWidth", d.endWidth);
+  NameParameters keys(*this, name);
+  if (keys.number("width", d.startWidth)) d.endWidth = d.startWidth;
   d.mode =
       GTrail::toTTrailMode(ReplaceStringIgnoreCase(name, "mode", GTrail::fromTTrailMode(d.mode)));
-  d.materialName = ReplaceStringIgnoreCase(name, "material", d.materialName);
-  d.materialName = ReplaceStringIgnoreCase(name, "materialName", d.materialName);
-  d.surfaceId = ReplaceStringIgnoreCase(name, "surfaceId", d.surfaceId);
+  keys.text("material", d.materialName);
+  keys.fields(
+      d, {"surfaceId_int", "forceThreshold", "speedThreshold", "heightThreshold", "linePoint"});
 }
 
 void GAircraft::prepareTrailLine(engine::GameObject& child, GTrailDesc& t) {

@@ -10,7 +10,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/flight/GAircraft.h"
 #include "game/flight/GWindBasic.h"
 
@@ -48,8 +47,9 @@ void GAircraft::ProcessDrives() {
   total_engine_force = 0;
   captureRoot();
   const engine::Vector3 p = rootPosition_;
-  neg_windspeed = GWindBasic::windAt(p) + vibrationGet();
+  neg_windspeed = GWindBasic::windAt(gameObject().engine(), p) + vibrationGet();
   kineticsGroundEffectForce = 0;
+  hasRotor_ = false;
   for (int i = 0; i < surfacedrives_count; ++i)
     if (GDrive* d = surfacedrives[static_cast<size_t>(i)].get())
       processDrive(*d, d->gameObject(), false);
@@ -67,7 +67,7 @@ void GAircraft::ProcessDrives() {
     auto& m = *labeled_surfacemisc[static_cast<size_t>(i)];
     engine::GameObject* g = m.sceneObject.get();
     if (!g || !(m.lospeed || m.hispeed)) continue;
-    engine::MeshRenderer* r = g->getComponent<engine::MeshRenderer>();
+    engine::Component* r = meshRendererOf(*g);
     if (!r) continue;
     const float rpm = GPivot::getAnyPivot(m.pivotId + ".rpm");
     if (m.lospeed)
@@ -87,6 +87,7 @@ void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labele
   const float dt = engine::Time::fixedDeltaTime();
   engine::Rigidbody* rb = body();
   if (GAircraftDropPointVelocity) d.lastPosition = pos;
+  if (d.type == T::rotor) hasRotor_ = true;
 
   // 1. Flow at the drive.
   float groundLift = ProcessLiftnDragOfElement_klift;

@@ -98,7 +98,8 @@ float GAircraft::ReplaceFloatIgnoreCase(const std::string& s, const std::string&
                                         float defaultvalue) {
   float v = 0;
   if (!FindFloatIgnoreCase(s, "_" + id + ":", "_", v)) return defaultvalue;
-  if (singleton) singleton->log("    " + s + " " + id + " is [" + fmt::format("{}", v) + "]");
+  if (GAircraft* first = singleton->get())
+    first->log("    " + s + " " + id + " is [" + fmt::format("{}", v) + "]");
   return v;
 }
 
@@ -106,7 +107,7 @@ std::string GAircraft::ReplaceStringIgnoreCase(const std::string& s, const std::
                                                const std::string& defaultvalue) {
   std::string v;
   if (!FindStringIgnoreCase(s, "_" + id + ":", "_", v)) return defaultvalue;
-  if (singleton) singleton->log("    " + s + " " + id + " is [" + v + "]");
+  if (GAircraft* first = singleton->get()) first->log("    " + s + " " + id + " is [" + v + "]");
   return v;
 }
 
@@ -114,8 +115,8 @@ bool GAircraft::ReplaceBoolIgnoreCase(const std::string& s, const std::string& i
                                       bool defaultvalue) {
   bool v = false;
   if (!FindBoolIgnoreCase(s, "_" + id + ":", "_", v)) return defaultvalue;
-  if (singleton)
-    singleton->log("    " + s + " " + id + " is [" + std::string(v ? "true" : "false") + "]");
+  if (GAircraft* first = singleton->get())
+    first->log("    " + s + " " + id + " is [" + std::string(v ? "true" : "false") + "]");
   return v;
 }
 

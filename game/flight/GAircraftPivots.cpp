@@ -25,7 +25,7 @@ void GAircraft::ProcessPivots() {
   speed = speed * (1 - speed_filter) + glm::length(p - speed_lastPosition) / dt * speed_filter;
   speed_lastPosition = p;
   if (gaugesAirspeedGenerate) {
-    neg_windspeed = -GWindBasic::windAt(p) - vibrationGet();
+    neg_windspeed = -GWindBasic::windAt(gameObject().engine(), p) - vibrationGet();
     gaugesAirspeed_output = (glm::length(bodyVelocity) + glm::length(neg_windspeed)) / scale;
   }
   if (gaugesHeadingGenerate) {
@@ -140,7 +140,8 @@ void GAircraft::ProcessTrails() {
     surfacetrails_interval_count -= 1;
   }
   const engine::Vector3 p = transform().position();
-  const engine::Vector3 w = GWindBasic::windAt(p) * engine::Time::fixedDeltaTime();
+  const engine::Vector3 w =
+      GWindBasic::windAt(gameObject().engine(), p) * engine::Time::fixedDeltaTime();
   neg_windspeed = w;
   trailWash_.clear();
   for (int i = 0; i < labeled_surfacedrives_count; ++i) {
@@ -158,63 +159,166 @@ void GAircraft::ProcessTrails() {
   }
 }
 
+// One step of a trail, done incrementally: the live run is found from the last step's without
+// walking the ring, its drift is one vector, the blade wash visits only the blocks of slots
+// near a drive, and the line is rewritten only when the slots it shows change.
 void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAllowed, bool advance,
                              const engine::Vector3& w) {
   const int N = surfacetrails_points;
-  if (static_cast<int>(t.linePoints.size()) != N) {
+  const int blocks = (N + GTrailDesc::kBlock - 1) / GTrailDesc::kBlock;
+  if (static_cast<int>(t.linePoints.size()) != N || static_cast<int>(t.blocks.size()) != blocks) {
     t.linePoints.assign(static_cast<size_t>(N), engine::Vector3{0});
     t.linePointsEnabled.assign(static_cast<size_t>(N), false);
     t.linePointsEnabledCount = 0;
+    t.blocks.assign(static_cast<size_t>(blocks), GTrailDesc::Bounds{});
+    t.runNewest = -1;
+    t.runLength = 0;
+    t.runDrift = engine::Vector3{0};
+    t.lineStart = -1;
+    t.lineCount = 0;
   }
-  if (advance) t.linePoint = (t.linePoint + 1) % N;
+  auto prev = [N](int slot) { return slot == 0 ? N - 1 : slot - 1; };
+  auto inRun = [&](int slot) {
+    return t.runNewest >= 0 && (t.runNewest - slot + N) % N < t.runLength;
+  };
+  auto grow = [&](int slot, const engine::Vector3& p) {
+    GTrailDesc::Bounds& b = t.blocks[static_cast<size_t>(slot / GTrailDesc::kBlock)];
+    b.min = glm::min(b.min, p);
+    b.max = glm::max(b.max, p);
+  };
+  // The live run's points become plain points (it stops being the live run).
+  auto settle = [&] {
+    if (t.runNewest < 0 || t.runDrift == engine::Vector3{0}) return;
+    for (int k = 0, s = t.runNewest; k < t.runLength; ++k, s = prev(s))
+      t.linePoints[static_cast<size_t>(s)] += t.runDrift;
+    t.runDrift = engine::Vector3{0};
+  };
+  auto rebuildBlocks = [&] {
+    t.blocks.assign(t.blocks.size(), GTrailDesc::Bounds{});
+    for (int s = 0; s < N; ++s)
+      if (t.linePointsEnabled[static_cast<size_t>(s)])
+        grow(s, t.linePoints[static_cast<size_t>(s)]);
+  };
+
+  if (advance) {
+    t.linePoint = (t.linePoint + 1) % N;
+    // A block starts afresh when the newest slot enters it.
+    if (t.linePoint % GTrailDesc::kBlock == 0)
+      t.blocks[static_cast<size_t>(t.linePoint / GTrailDesc::kBlock)] = GTrailDesc::Bounds{};
+  }
   if (t.linePoint < 0 || t.linePoint >= N) t.linePoint = 0;
   const float control = t.mode == TTrailMode::throttle ? inputThrottle_output : inputTrails_output;
   const float altitude = transform().position().y + height;
   const bool emit = control > 0.1f && altitude < t.heightThreshold && emitAllowed;
-  const size_t newest = static_cast<size_t>(t.linePoint);
-  t.linePoints[newest] = emit ? obj.transform().position() : engine::Vector3{0};
-  if (t.linePointsEnabled[newest] != emit) t.linePointsEnabledCount += emit ? 1 : -1;
-  t.linePointsEnabled[newest] = emit;
+  const int newest = t.linePoint;
+  const size_t ns = static_cast<size_t>(newest);
+  // The slot being overwritten leaves the live run if it was its oldest point.
+  if (t.linePointsEnabled[ns] && inRun(newest) && t.runNewest != newest) t.runLength -= 1;
+  if (t.linePointsEnabled[ns] != emit) t.linePointsEnabledCount += emit ? 1 : -1;
+  t.linePointsEnabled[ns] = emit;
+
+  // Which run is live now: the first connected group of enabled slots walking back from the
+  // newest slot.
+  if (emit) {
+    const int before = prev(newest);
+    if (t.runNewest == newest) {
+      // The newest slot is rewritten in place.
+    } else if (t.runNewest == before && t.linePointsEnabled[static_cast<size_t>(before)] &&
+               t.runLength > 0) {
+      t.runNewest = newest;
+      t.runLength = std::min(t.runLength + 1, N);
+    } else {
+      settle();
+      t.runNewest = newest;
+      t.runLength = 1;
+    }
+  } else if (t.runNewest == newest) {
+    // The run loses its newest slot.
+    t.runNewest = prev(newest);
+    t.runLength -= 1;
+    if (t.runLength <= 0) t.runNewest = -1;
+  }
+  if (!emit && t.runNewest < 0 && t.linePointsEnabledCount > 0) {
+    // No run in front: an older one further back becomes the live run, as it stands.
+    settle();
+    int s = prev(newest), k = 1;
+    while (k < N && !t.linePointsEnabled[static_cast<size_t>(s)]) s = prev(s), ++k;
+    if (t.linePointsEnabled[static_cast<size_t>(s)]) {
+      t.runNewest = s;
+      t.runLength = 0;
+      for (int j = s; k <= N && t.linePointsEnabled[static_cast<size_t>(j)]; j = prev(j), ++k)
+        ++t.runLength;
+      rebuildBlocks();
+    }
+  }
+  if (t.runNewest < 0) t.runLength = 0;
+
+  // The newest slot: the emitter's position as it stands after this step's drift, which the
+  // newest point takes without the extra drift of addTrails.
+  const engine::Vector3 drift = w + addTrails_value;
+  if (emit) {
+    t.linePoints[ns] = obj.transform().position() - t.runDrift - addTrails_value;
+    grow(newest, t.linePoints[ns]);
+  } else {
+    t.linePoints[ns] = engine::Vector3{0};
+  }
   engine::LineRenderer* line = t.lineStrip.get();
-  if (t.linePointsEnabledCount <= 0) {
+  if (t.linePointsEnabledCount <= 0 || t.runNewest < 0) {
     if (line && line->positionCount() != 0) line->setPositionCount(0);
+    t.lineStart = -1;
+    t.lineCount = 0;
     return;
   }
+  t.runDrift += drift;
 
-  const float scale = globalSimulationScale;
-  const float dt = engine::Time::fixedDeltaTime();
-  const engine::Vector3 fwd = transform().forward();
-  int runStart = -1;  // newest enabled slot of the run
-  int n = 0;
-  for (int k = 0, slot = t.linePoint; k < N; ++k, slot = slot == 0 ? N - 1 : slot - 1) {
-    const size_t s = static_cast<size_t>(slot);
-    if (!t.linePointsEnabled[s]) {
-      if (runStart >= 0) break;
-      continue;
-    }
-    if (runStart < 0) runStart = slot;
-    ++n;
-    engine::Vector3& P = t.linePoints[s];
-    P += w;
-    if (s != newest) P += addTrails_value;
+  // Blade wash: points near a drive are pushed back along the aircraft's forward axis.
+  const int n = t.runLength;
+  const int start = emit ? prev(newest) : t.runNewest;
+  const int count = n >= 2 ? n - 1 : 0;
+  const bool lineMoved = start != t.lineStart || count != t.lineCount;
+  bool lineDirty = lineMoved || drift != engine::Vector3{0};
+  if (!trailWash_.empty()) {
+    const float scale = globalSimulationScale;
+    const float dt = engine::Time::fixedDeltaTime();
+    const engine::Vector3 fwd = transform().forward();
     for (const TrailWash& d : trailWash_) {
       const float R = d.radius;
-      const float dist = glm::length(P - d.position);
-      if (dist < R * scale && R != 0)
-        P -= fwd * d.speed * scale * dt * (R - dist) * (R - dist) / (R * R);
+      if (R == 0 || d.speed == 0) continue;
+      const float reach = R * scale;
+      // The drive in the run's own frame.
+      const engine::Vector3 c = d.position - t.runDrift;
+      for (int b = 0; b < blocks; ++b) {
+        const GTrailDesc::Bounds& box = t.blocks[static_cast<size_t>(b)];
+        const engine::Vector3 q = glm::clamp(c, box.min, box.max);
+        if (glm::dot(q - c, q - c) >= reach * reach) continue;
+        const int first = b * GTrailDesc::kBlock, last = std::min(first + GTrailDesc::kBlock, N);
+        for (int s = first; s < last; ++s) {
+          if (!t.linePointsEnabled[static_cast<size_t>(s)]) continue;
+          if ((t.runNewest - s + N) % N >= n) continue;  // not in the live run
+          engine::Vector3 P = t.linePoints[static_cast<size_t>(s)] + t.runDrift;
+          const float dist = glm::length(P - d.position);
+          if (!(dist < reach)) continue;
+          P -= fwd * d.speed * scale * dt * (R - dist) * (R - dist) / (R * R);
+          t.linePoints[static_cast<size_t>(s)] = P - t.runDrift;
+          grow(s, t.linePoints[static_cast<size_t>(s)]);
+          if (line && !lineDirty && count > 0) {
+            const int j = (start - s + N) % N;
+            if (j < count) line->positions[static_cast<size_t>(j)] = P;
+          }
+        }
+      }
     }
   }
   if (!line) return;
-  if (n < 2) {
-    line->setPositionCount(0);
-    return;
+  if (count == 0) {
+    if (line->positionCount() != 0) line->setPositionCount(0);
+  } else if (lineDirty) {
+    line->setPositionCount(count);
+    for (int k = 0, s = start; k < count; ++k, s = prev(s))
+      line->positions[static_cast<size_t>(k)] = t.linePoints[static_cast<size_t>(s)] + t.runDrift;
   }
-  int start = t.linePointsEnabled[newest] ? (t.linePoint == 0 ? N - 1 : t.linePoint - 1) : runStart;
-  line->setPositionCount(n - 1);
-  for (int k = 0; k < n - 1; ++k) {
-    line->setPosition(k, t.linePoints[static_cast<size_t>(start)]);
-    start = start == 0 ? N - 1 : start - 1;
-  }
+  t.lineStart = start;
+  t.lineCount = count;
 }
 
 }  // namespace game

@@ -57,18 +57,25 @@ void GAircraft::placementOf(const engine::GameObject& obj, engine::Vector3& posi
 void GAircraft::ProcessLiftnDrag() {
   captureRoot();
   const engine::Vector3 p = rootPosition_;
-  neg_windspeed = -GWindBasic::windAt(p) - vibrationGet();
+  neg_windspeed = -GWindBasic::windAt(gameObject().engine(), p) - vibrationGet();
   airdensity = 1.196f * std::pow(0.00055f, (height + p.y) / 60000.0f);
   kdrag = airdensity * 0.5f * globalDragMultiplier;
   klift = airdensity * 0.5f * globalLiftMultiplier;
 
-  const engine::Vector3 probe = transform().transformPoint(center) -
-                                engine::Vector3{0, kineticsGroundEffectProbeMinDistance, 0};
-  engine::RaycastHit hit;
-  if (engine::Physics::raycast(probe, engine::Vector3{0, -1, 0}, hit, 1e9f,
-                               static_cast<uint32_t>(kineticsGroundEffectLayermask))) {
-    distanceToGround = hit.distance;
-    yPositionOfGround = hit.point.y;
+  forceLinesShown_ = globalRenderForceVectors && engine::LineRenderer::drawn(gameObject().engine());
+  // The probe's results are read only by the ground effects and by rotors (their ground
+  // cushion): an aircraft with neither spares the ray cast, the largest single cost of a step.
+  if (kineticsGroundEffect != TGroundEffectType::none || hasRotor_) {
+    const engine::Vector3 probe = transform().transformPoint(center) -
+                                  engine::Vector3{0, kineticsGroundEffectProbeMinDistance, 0};
+    engine::RaycastHit hit;
+    if (engine::Physics::raycast(probe, engine::Vector3{0, -1, 0}, hit, 1e9f,
+                                 static_cast<uint32_t>(kineticsGroundEffectLayermask))) {
+      distanceToGround = hit.distance;
+      yPositionOfGround = hit.point.y;
+    } else {
+      distanceToGround = 1e9f;
+    }
   } else {
     distanceToGround = 1e9f;
   }
@@ -92,11 +99,20 @@ void GAircraft::ProcessLiftnDrag() {
     if (GSurface* s = surfaces[static_cast<size_t>(i)].get()) ProcessLiftnDragOfElement(s, nullptr);
   for (int i = 0; i < labeled_surfaces_count; ++i)
     ProcessLiftnDragOfElement(nullptr, labeled_surfaces[static_cast<size_t>(i)].get());
+  limitDrag();
+  surfaceForce_ = surfaceTorque_ = engine::Vector3{0};
   for (int i = 0; i < surfaces_count; ++i)
     if (GSurface* s = surfaces[static_cast<size_t>(i)].get())
       ProcessLiftnDragOfElement2ndPass(s, nullptr);
   for (int i = 0; i < labeled_surfaces_count; ++i)
     ProcessLiftnDragOfElement2ndPass(nullptr, labeled_surfaces[static_cast<size_t>(i)].get());
+  // One force and one torque about the centre of mass are the same push as every element's
+  // force at its own position; the torque is held to the body's maximum spin.
+  if (engine::Rigidbody* rb = body();
+      rb && (surfaceForce_ != engine::Vector3{0} || surfaceTorque_ != engine::Vector3{0})) {
+    rb->addForce(surfaceForce_);
+    rb->addTorque(forceLimiter_.limitTorque(surfaceTorque_));
+  }
   stall = analysis_surfaces > 0 ? stalled_surfaces / analysis_surfaces : 0.0f;
   max_magnitude = std::max(0.999f * max_magnitude + 0.001f * max_magnitude_now, 0.1f);
 }
@@ -326,6 +342,8 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
        eZp = d.surfaceEnableZPositive, eXn = d.surfaceEnableXNegative,
        eYn = d.surfaceEnableYNegative, eZn = d.surfaceEnableZNegative;
   engine::LineRenderer* line = d.lineStrip.get();
+  // The force lines are for the eye only: nothing to update while nothing draws them.
+  const bool showForces = globalRenderForceVectors && line && forceLinesShown_;
   if (d.surfaceEnableThin) {
     const float X = d.cachedXScale, Y = d.cachedYScale, Z = d.cachedZScale;
     int axis = -1;
@@ -345,7 +363,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
       eZp = eZp || d.surfaceEnablePositive;
       eZn = eZn || d.surfaceEnableNegative;
     }
-    if (axis >= 0 && globalRenderForceVectors && line) {
+    if (axis >= 0 && showForces && line) {
       const float k = axis == 0 ? kx : (axis == 1 ? ky : kz);
       const engine::Color c =
           k < 0.9f ? kColorStall : (axis == 0 ? kColorRed : (axis == 1 ? kColorGreen : kColorBlue));
@@ -417,7 +435,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
   if (!std::isfinite(drag.x + drag.y + drag.z)) drag = engine::Vector3{0};
   if (!std::isfinite(lift.x + lift.y + lift.z)) lift = engine::Vector3{0};
 
-  if (globalRenderForceVectors && line) {
+  if (showForces && line) {
     line->setPositionCount(2);
     line->startWidth = scale * 0.1f;
     line->endWidth = 0;
@@ -437,6 +455,43 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
   }
 }
 
+// The forces of the step as they reach the body. Lift is along the element's up axis, so when
+// the flow meets the element from above its up axis (a small negative angle of attack) part of
+// it points along the motion and would push the aircraft on without any engine: energy from
+// nowhere, which grows without bound in a dive or a tumble. Only the part across the flow is
+// kept, plus the part that brakes; the braking forces are then scaled together so that none of
+// them reverses the flow it damps (ForceLimiter).
+void GAircraft::limitDrag() {
+  engine::Rigidbody* rb = body();
+  if (!rb || !simulationForcesActive || !globalApplyForceVectors) return;
+  forceLimiter_.begin(*rb, engine::Time::fixedDeltaTime());
+  const float scale = globalSimulationScale;
+  bool refused = false;
+  // The element's motion through the air as the step starts: the body's own point velocity, so
+  // that the split holds for the step the forces act in even in a fast spin.
+  auto split = [&](GSurfaceDesc& d) {
+    const engine::Vector3 flow = forceLimiter_.pointVelocity(d.lastPosition) + neg_windspeed;
+    const engine::Vector3 along = engine::math::normalized(flow);
+    const float l = glm::dot(d.lift, along);
+    d.appliedLift = (d.lift - along * l) * scale;
+    d.appliedBrake = (d.drag + along * std::min(l, 0.0f)) * scale;
+    if (!forceLimiter_.add(d.lastPosition, flow, d.appliedBrake)) {
+      d.appliedBrake = engine::Vector3{0};
+      refused = true;
+    }
+  };
+  for (int i = 0; i < surfaces_count; ++i)
+    if (GSurface* s = surfaces[static_cast<size_t>(i)].get()) split(*s);
+  for (int i = 0; i < labeled_surfaces_count; ++i) split(*labeled_surfaces[static_cast<size_t>(i)]);
+  (void)refused;
+  const float k = forceLimiter_.factor();
+  if (k >= 1) return;
+  for (int i = 0; i < surfaces_count; ++i)
+    if (GSurface* s = surfaces[static_cast<size_t>(i)].get()) s->appliedBrake *= k;
+  for (int i = 0; i < labeled_surfaces_count; ++i)
+    labeled_surfaces[static_cast<size_t>(i)]->appliedBrake *= k;
+}
+
 void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
   if (!simulationForcesActive || !globalApplyForceVectors) return;
   // A debug switch: holding Z suppresses every surface force.
@@ -446,10 +501,11 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurface
   engine::GameObject* obj = gsurf ? &gsurf->gameObject() : gsurfdesc->sceneObject.get();
   engine::Rigidbody* rb = body();
   if (!obj || !rb) return;
-  const engine::Vector3 f = (d.drag + d.lift) * globalSimulationScale;
+  const engine::Vector3 f = d.appliedBrake + d.appliedLift;
   if (!std::isfinite(f.x + f.y + f.z)) return;
   // The first pass left the element's position of this step in lastPosition.
-  rb->addForceAtPosition(f, d.lastPosition);
+  surfaceForce_ += f;
+  surfaceTorque_ += glm::cross(d.lastPosition - forceLimiter_.centre(), f);
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/visual/LineRenderer.h"
 
 namespace game {
 

@@ -37,10 +37,11 @@ enum class GKey : int32_t {
   LeftShift,
   LeftControl,
   KeypadPlus,
-  KeypadMinus
+  KeypadMinus,
+  Return
 };
 SKYWAY_ENUM(GKey, None, A, B, D, E, F, G, Q, R, S, T, W, Z, Alpha0, Alpha1, Alpha2, Alpha3, Alpha4,
             Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, Delete, Space, Tab, LeftShift, LeftControl,
-            KeypadPlus, KeypadMinus)
+            KeypadPlus, KeypadMinus, Return)
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 namespace game {
 
-std::unique_ptr<GPivot::Registry> GPivot::anyPivots;
+engine::EngineLocal<GPivot::Registry> GPivot::anyPivots;
 
 void GPivotDesc::describePivot(engine::Fields& f) {
   f("id", id)("rotationPivotAxis", rotationPivotAxis)("rotationAroundForwardOffset",
@@ -24,8 +24,7 @@ void GPivotDesc::describePivot(engine::Fields& f) {
 }
 
 GPivot::Registry& GPivot::registry() {
-  if (!anyPivots) anyPivots = std::make_unique<Registry>();
-  return *anyPivots;
+  return anyPivots.get();
 }
 
 bool GPivot::setAnyPivot(const std::string& pivotName, float pivotValue) {
@@ -51,7 +50,6 @@ GPivot::TAxisSource GPivot::toTAxisSource(const std::string& s) {
   if (s == "gears") return TAxisSource::gearsdown;
   if (s == "flaps") return TAxisSource::flapsdown;
   // Any other word names a registry entry.
-  registry();
   return TAxisSource::any;
 }
 

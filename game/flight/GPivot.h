@@ -4,11 +4,11 @@
 // pivots, drives and the flight aids share.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 
@@ -75,13 +75,13 @@ class GPivot : public engine::Component, public GPivotDesc {
   using TAxisOrientation = gpivot::TAxisOrientation;
   using Registry = std::unordered_map<std::string, float>;
 
-  // Absent until first used; values live for the program.
-  static std::unique_ptr<Registry> anyPivots;
+  // One registry per engine, empty when the engine starts; values live as long as it.
+  static engine::EngineLocal<Registry> anyPivots;
 
   static bool setAnyPivot(const std::string& pivotName, float pivotValue);
   static float getAnyPivot(const std::string& pivotName);
   static bool delAnyPivot(const std::string& pivotName);
-  static Registry& registry();  // creates it when absent
+  static Registry& registry();  // the running engine's
 
   static TAxisSource toTAxisSource(const std::string& s);
   static std::string fromTAxisSource(TAxisSource s);

@@ -9,7 +9,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/visual/LineRenderer.h"
 
 namespace game {
 
@@ -119,6 +119,11 @@ struct GSurfaceDesc {
   float propWashFactor = 1;
   float coefficientExponent = 2;
   bool surfaceDebug = false;
+  // Working state of the step (not saved): the forces as applied: the braking force (drag, with
+  // the part of the lift that brakes) scaled so that it reverses no flow, and the rest of the
+  // lift, across the flow.
+  engine::Vector3 appliedBrake{0};
+  engine::Vector3 appliedLift{0};
 
   // The component lists surfaceDebug right after the behaviours; the record lists it last.
   void describeSurface(engine::Fields& f, bool componentOrder);

@@ -14,6 +14,14 @@ void GTrailDesc::describeTrail(engine::Fields& f, bool component) {
       "heightThreshold", heightThreshold)("lineStrip", lineStrip)("linePoint", linePoint);
 }
 
+engine::Vector3 GTrailDesc::pointAt(int slot) const {
+  const engine::Vector3& p = linePoints[static_cast<size_t>(slot)];
+  const int n = static_cast<int>(linePoints.size());
+  if (runNewest < 0 || n == 0) return p;
+  const int back = (runNewest - slot + n) % n;
+  return back < runLength ? p + runDrift : p;
+}
+
 TTrailMode GTrail::toTTrailMode(const std::string& s) {
   return s == "throttle" ? TTrailMode::throttle : TTrailMode::standard;
 }

@@ -9,7 +9,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/visual/LineRenderer.h"
 
 namespace game {
 
@@ -30,11 +30,27 @@ struct GTrailDesc {
   float speedThreshold = 150;
   float heightThreshold = 80000;
   engine::Ref<engine::LineRenderer> lineStrip;
-  // Working ring, allocated when the aircraft finds the trail; not saved.
+  // Working ring, allocated when the aircraft finds the trail; not saved. The points of the
+  // live run (the one that is moved and drawn) are kept relative to `runDrift`, the drift the
+  // whole run has received since it started, so a step moves the run by changing one vector;
+  // every other slot holds its point as it is.
   std::vector<engine::Vector3> linePoints;
   std::vector<bool> linePointsEnabled;
   int linePoint = 0;
   int linePointsEnabledCount = 0;  // how many slots are on, so an idle trail costs nothing
+  int runNewest = -1;              // newest enabled slot of the live run, -1 when none
+  int runLength = 0;
+  engine::Vector3 runDrift{0};
+  // Bounds of the stored points per block of slots: the blade wash only looks at the points
+  // of blocks that reach a drive.
+  static constexpr int kBlock = 16;
+  struct Bounds {
+    engine::Vector3 min{1e30f}, max{-1e30f};
+  };
+  std::vector<Bounds> blocks;
+  int lineStart = -1, lineCount = 0;  // the slots the line shows: from lineStart, going back
+  // The point of a slot as it stands (drift included when it belongs to the live run).
+  engine::Vector3 pointAt(int slot) const;
 
   void describeTrail(engine::Fields& f, bool component);
 };

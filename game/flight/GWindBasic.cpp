@@ -2,33 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 
-GWindInterface* GWindBasic::windManager = nullptr;
-engine::Vector3 GWindBasic::globalWindSpeed{0};
-engine::Vector3 GWindBasic::blowSource{0};
-float GWindBasic::blowPeak = 0;
-float GWindBasic::blowAmmount = 0;
-float GWindBasic::blowDuration = 0;
-float GWindBasic::blowTime = 1;
-float GWindBasic::blowLastTime = 0;
-float GWindBasic::blowFrequency = 1;
-float GWindBasic::blowDistanceExponent = 1.5f;
-engine::Ref<engine::Object> GWindBasic::managerLife_;
-
-void GWindBasic::resetGlobals() {
-  windManager = nullptr;
-  managerLife_.reset();
-  globalWindSpeed = engine::Vector3{0};
-  blowSource = engine::Vector3{0};
-  blowPeak = blowAmmount = blowDuration = 0;
-  blowTime = 1;
-  blowLastTime = 0;
-  blowFrequency = 1;
-  blowDistanceExponent = 1.5f;
-}
+engine::EngineLocal<GWindBasic::Globals> GWindBasic::globals;
 
 float GWindBasic::calcWindForce() const {
   const float t = gust_t;
@@ -37,62 +17,74 @@ float GWindBasic::calcWindForce() const {
 }
 
 engine::Vector3 GWindBasic::windAtImplementation(const engine::Vector3&) {
-  return globalWindSpeed;
+  return globals.get(gameObject().engine()).globalWindSpeed;
 }
 
 void GWindBasic::start() {
-  globalWindSpeed = transform().forward() * calcWindForce();
-  windManager = this;
-  managerLife_.reset(this);
+  Globals& g = globals.get(gameObject().engine());
+  g.globalWindSpeed = transform().forward() * calcWindForce();
+  g.windManager = this;
+  g.managerLife.reset(this);
 }
 
 void GWindBasic::fixedUpdate() {
   gust_t += engine::Time::deltaTime();
-  globalWindSpeed = transform().forward() * calcWindForce();
+  globals.get(gameObject().engine()).globalWindSpeed = transform().forward() * calcWindForce();
 }
 
 void GWindBasic::onDestroy() {
-  // The provider stays registered; with its object gone the last uniform wind keeps blowing.
-  if (windManager == this) windManager = nullptr;
+  // With its object gone the last uniform wind keeps blowing.
+  Globals& g = globals.get(gameObject().engine());
+  if (g.windManager == this) g.windManager = nullptr;
 }
 
 engine::Vector3 GWindBasic::windAt(const engine::Vector3& position) {
+  engine::Engine* e = engine::Engine::current();
+  return e ? windAt(*e, position) : engine::Vector3{0};
+}
+
+engine::Vector3 GWindBasic::windAt(engine::Engine& engine, const engine::Vector3& position) {
+  Globals& g = globals.get(engine);
+  float& blowDuration = g.blowDuration;
+  float& blowLastTime = g.blowLastTime;
+  float& blowAmmount = g.blowAmmount;
   const float now = engine::Time::realtimeSinceStartup();
   const float step = engine::Time::fixedDeltaTime();
   if (now > blowLastTime + step) {
     float a = 0;
     if (blowDuration > 0) {
       blowDuration -= now - blowLastTime;
-      const float r = blowTime != 0 ? blowDuration / blowTime : 0.0f;
-      a = blowPeak * r * std::cos(r * blowFrequency);
+      const float r = g.blowTime != 0 ? blowDuration / g.blowTime : 0.0f;
+      a = g.blowPeak * r * std::cos(r * g.blowFrequency);
     }
     blowAmmount = a;
     blowLastTime = now;
   }
   engine::Vector3 b{0};
   if (blowAmmount != 0) {
-    const engine::Vector3 d = position - blowSource;
+    const engine::Vector3 d = position - g.blowSource;
     const float len = glm::length(d);
     // At the blast centre the direction is undefined: no push there rather than an infinity.
     if (len > 1e-4f) {
-      const float k = blowAmmount / std::pow(len, blowDistanceExponent);
+      const float k = blowAmmount / std::pow(len, g.blowDistanceExponent);
       if (std::isfinite(k)) b = d * k;
     }
   }
-  if (windManager) return windManager->windAtImplementation(position) + b;
-  if (managerLife_.destroyed()) return globalWindSpeed + b;
+  if (g.windManager) return g.windManager->windAtImplementation(position) + b;
+  if (g.managerLife.destroyed()) return g.globalWindSpeed + b;
   return b;
 }
 
 bool GWindBasic::blowSet(const engine::Vector3& source, float ammount, float duration,
                          float frequency, float distanceExponent) {
-  blowSource = source;
-  blowPeak = ammount;
-  blowAmmount = ammount;
-  blowDuration = duration;
-  blowTime = duration;
-  blowFrequency = frequency;
-  blowDistanceExponent = distanceExponent;
+  Globals& g = globals.get();
+  g.blowSource = source;
+  g.blowPeak = ammount;
+  g.blowAmmount = ammount;
+  g.blowDuration = duration;
+  g.blowTime = duration;
+  g.blowFrequency = frequency;
+  g.blowDistanceExponent = distanceExponent;
   return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The program-wide wind: a uniform wind along this object's forward axis that swells with two
-// slow gusts, plus the fading radial blast of the last explosion.
+// slow gusts, plus the fading radial blast of the last explosion. "Program-wide" means one per
+// engine: a new engine starts calm, and two engines never share a wind.
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/flight/GWindInterface.h"
@@ -18,22 +20,27 @@ class GWindBasic : public engine::Component, public GWindInterface {
   float gust2TimesPerSecond = 0.03f;
   float gust_t = 0;
 
-  static GWindInterface* windManager;
-  static engine::Vector3 globalWindSpeed;
-  static engine::Vector3 blowSource;
-  static float blowPeak;
-  static float blowAmmount;
-  static float blowDuration;
-  static float blowTime;
-  static float blowLastTime;
-  static float blowFrequency;
-  static float blowDistanceExponent;
+  // The shared state: the provider of the uniform wind and the last blast.
+  struct Globals {
+    GWindInterface* windManager = nullptr;
+    engine::Ref<engine::Object> managerLife;  // tells whether the provider's object still exists
+    engine::Vector3 globalWindSpeed{0};
+    engine::Vector3 blowSource{0};
+    float blowPeak = 0;
+    float blowAmmount = 0;
+    float blowDuration = 0;
+    float blowTime = 1;
+    float blowLastTime = 0;
+    float blowFrequency = 1;
+    float blowDistanceExponent = 1.5f;
+  };
+  static engine::EngineLocal<Globals> globals;
 
+  // The wind at a point of the running engine's world, or of `engine`'s.
   static engine::Vector3 windAt(const engine::Vector3& position);
+  static engine::Vector3 windAt(engine::Engine& engine, const engine::Vector3& position);
   static bool blowSet(const engine::Vector3& blowSource, float blowAmmount, float blowDuration,
                       float blowFrequency, float blowDistanceExponent);
-  // Back to the program-start state (no provider, no wind, no blast).
-  static void resetGlobals();
 
   float calcWindForce() const;
   engine::Vector3 windAtImplementation(const engine::Vector3& position) override;
@@ -42,10 +49,6 @@ class GWindBasic : public engine::Component, public GWindInterface {
   void fixedUpdate() override;
   void onDestroy() override;
   void describe(engine::Fields& f) override;
-
- private:
-  // Tells whether the registered provider's object still exists.
-  static engine::Ref<engine::Object> managerLife_;
 };
 
 }  // namespace game

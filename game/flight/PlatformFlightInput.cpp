@@ -66,6 +66,8 @@ engine::KeyCode PlatformFlightInput::toKeyCode(GKey key) {
       return K::Equals;
     case GKey::KeypadMinus:
       return K::Minus;
+    case GKey::Return:
+      return K::Return;
     default:
       return K::None;
   }

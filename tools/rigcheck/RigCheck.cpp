@@ -95,9 +95,16 @@ Result checkObject(engine::GameObject& root, std::ostream& out) {
     return Result::NotAnAircraft;
   }
   engine::LogCapture capture;
-  GAircraft::resetGlobals();
+  // The parameter helpers log what they read through the engine's first aircraft: for the
+  // report that is the one under check.
+  engine::Ref<GAircraft>& first = GAircraft::singleton.get(root.engine());
+  const engine::Ref<GAircraft> previous = first;
+  first = a;
   a->globalDebugNodes = true;
   a->assemble();
+  first = previous ? previous : engine::Ref<GAircraft>(a);
+  // A template never joins the world, so its body's loaded values are checked here.
+  const bool massAccepted = root.getComponent<engine::Rigidbody>()->checkLoadedValues();
   if (!a->assembled()) {
     for (const auto& l : capture.lines()) out << "  " << l.text << "\n";
     return Result::NotAnAircraft;
@@ -206,12 +213,20 @@ Result checkObject(engine::GameObject& root, std::ostream& out) {
     if (t.count >= t.max)
       out << "  table " << t.name << " is full (" << t.max
           << "): further elements of that kind were not stored\n";
+  bool refused = !massAccepted;
+  if (!massAccepted)
+    out << "  refused the body's mass: not a positive number (the default 1 is used)\n";
+  for (const game::RigValueProblem& p : a->rigProblems) {
+    out << "  " << (p.refused ? "refused " : "corrected ") << p.key << ":" << p.value << " in "
+        << p.object << ": " << p.reason << "\n";
+    refused = refused || p.refused;
+  }
   out << "  found " << (a->surfaces_count + a->labeled_surfaces_count) << " surfaces, "
       << (a->surfacepivots_count + a->labeled_surfacepivots_count) << " pivots, "
       << (a->surfacedrives_count + a->labeled_surfacedrives_count) << " drives, "
       << a->labeled_surfacemisc_count << " sound and camera points, "
       << (a->surfacetrails_count + a->labeled_surfacetrails_count) << " trails\n";
-  return Result::Ok;
+  return refused ? Result::RefusedValue : Result::Ok;
 }
 
 Result checkFile(const std::string& path, std::ostream& out) {
@@ -235,7 +250,7 @@ Result checkFile(const std::string& path, std::ostream& out) {
   Result worst = Result::Ok;
   for (engine::GameObject* root : built.roots) {
     const Result r = checkObject(*root, out);
-    if (r != Result::Ok) worst = r;
+    if (r == Result::RefusedValue || (r != Result::Ok && worst == Result::Ok)) worst = r;
   }
   return worst;
 }

@@ -11,7 +11,9 @@ class GameObject;
 
 namespace rigcheck {
 
-enum class Result { Ok = 0, Unreadable = 1, NotAnAircraft = 2 };
+// RefusedValue: the rig assembles, but a value in it (a name parameter, the body's mass) was
+// refused: the aircraft would fly with the default in its place.
+enum class Result { Ok = 0, Unreadable = 1, NotAnAircraft = 2, RefusedValue = 3 };
 
 // Loads `path` (a template file) and reports on it.
 Result checkFile(const std::string& path, std::ostream& out);

@@ -1,5 +1,6 @@
 // rigcheck <template.json>...: exit 0 when every file is a readable aircraft, 1 when a file
-// cannot be read, 2 when a file holds no aircraft with a rigid body.
+// cannot be read, 3 when a value of a rig was refused, 2 when a file holds no aircraft with a
+// rigid body.
 #include <iostream>
 
 #include "engine/core/Engine.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     engine::Engine engine;
     const int r = static_cast<int>(rigcheck::checkFile(argv[i], std::cout));
-    if (r == 1 || (r == 2 && worst == 0)) worst = r;
+    if (r == 1 || (r == 3 && worst != 1) || (r == 2 && worst == 0)) worst = r;
   }
   return worst;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -70,8 +71,12 @@ TEST(ThreadedDevice, MainThreadSteersVoicesWhileTheDeviceMixes) {
   sources[0]->setLoop(true);  // one voice that never ends, so the device always hears it
   sources[0]->play();
   // Start, retune and stop voices from the main thread while the device pulls, until the
-  // device has mixed a good number of blocks over at least 400 rounds.
-  for (int round = 0; round < 400 || (pulled.blocks < 100 && round < 1000000); ++round) {
+  // device has mixed a good number of blocks over at least 400 rounds. The device thread runs
+  // on the machine's clock, so the wait for its blocks is limited in real time.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int round = 0;
+       round < 400 || (pulled.blocks < 100 && std::chrono::steady_clock::now() < deadline);
+       ++round) {
     auto* s = sources[1 + static_cast<size_t>(round) % (sources.size() - 1)];
     switch (round % 4) {
       case 0:

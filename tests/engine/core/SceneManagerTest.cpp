@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "app/SceneList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "tests/engine/core/StepUntil.h"
 
 using engine::Engine;
 using engine::GameObject;
@@ -104,13 +102,7 @@ TEST_F(Scenes, HeldActivationStopsAtNinetyPercent) {
 TEST_F(Scenes, ThreadedLoadReachesTheSameScene) {
   engine.sceneManager().setThreadedLoads(true);
   auto op = engine.sceneManager().loadSceneAsync(2);
-  // The worker runs on its own clock: give it real time, not a frame count.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!op->isDone() && std::chrono::steady_clock::now() < deadline) {
-    engine.step(0.02f);
-    std::this_thread::yield();
-  }
-  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(skyway_test::stepUntil(engine, [&] { return op->isDone(); }, 0.02f));
   EXPECT_EQ(engine.activeScene().name(), "gameplay");
 }
 

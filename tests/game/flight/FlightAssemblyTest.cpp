@@ -26,7 +26,6 @@ using engine::Vector3;
 class FlightAssembly : public ::testing::Test {
  protected:
   void SetUp() override {
-    GAircraft::resetGlobals();
     root = engine::GameObject::create("plane");
     rb = root->addComponent<engine::Rigidbody>();
     rb->setUseGravity(false);
@@ -70,7 +69,7 @@ TEST_F(FlightAssembly, TokensAtPositionZeroCountButParametersThereDoNot) {
   ASSERT_EQ(a->labeled_surfaces_count, 2);
   EXPECT_EQ(a->labeled_surfaces[1]->id, "");
   EXPECT_EQ(a->labeled_surfaces[0]->sceneObject.get()->name(), "_surface_wing");
-  EXPECT_EQ(a->singleton.get(), a);
+  EXPECT_EQ(GAircraft::singleton->get(), a);
   EXPECT_TRUE(capture.containsExactly("GAircraft: looking for the airplane parts..."));
   EXPECT_TRUE(capture.containsExactly("GAircraft: found 2 surfaces, 0 pivots and 0 drives."));
 }
@@ -200,7 +199,6 @@ namespace {
 
 TEST(FlightVariants, RecognisedWhereverTheirBaseIs) {
   engine::Engine engine;
-  GAircraft::resetGlobals();
   engine::GameObject* root = engine::GameObject::create("manager");
   root->addComponent<engine::Rigidbody>()->setUseGravity(false);
   root->addComponent<engine::BoxCollider>();
@@ -211,7 +209,7 @@ TEST(FlightVariants, RecognisedWhereverTheirBaseIs) {
   FlightTemplates::node(*root, "t", Vector3{0})->addComponent<GSurfaceTrail>();
   FlightTemplates::node(*root, "c", {0, 0, 2})->addComponent<GSurfaceCenter>();
   engine.step(0.02f);
-  EXPECT_EQ(GAircraft::singleton.get(), m);
+  EXPECT_EQ(GAircraft::singleton->get(), m);
   EXPECT_EQ(m->surfacepivots_count, 1);
   EXPECT_EQ(m->surfacedrives_count, 1);
   EXPECT_EQ(m->surfacetrails_count, 1);

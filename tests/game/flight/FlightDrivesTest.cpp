@@ -20,9 +20,6 @@ using engine::Vector3;
 class FlightDrives : public ::testing::Test {
  protected:
   void SetUp() override {
-    GAircraft::resetGlobals();
-    GWindBasic::resetGlobals();
-    GPivot::anyPivots.reset();
     FlightInput::setSource(&keys);
     root = engine::GameObject::create("plane");
     rb = root->addComponent<engine::Rigidbody>();

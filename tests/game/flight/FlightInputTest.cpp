@@ -16,7 +16,6 @@ namespace {
 class FlightInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GAircraft::resetGlobals();
     a = engine::GameObject::create("plane")->addComponent<GAircraft>();
     a->globalDebugNodes = false;
     FlightInput::setSource(&keys);
@@ -267,6 +266,13 @@ TEST(PlatformFlightInputTest, KeysComeFromTheEngineInputSystem) {
   EXPECT_FLOAT_EQ(a->inputSensivity, 0.55f);  // "=" went down this frame
   EXPECT_EQ(PlatformFlightInput::toKeyCode(GKey::KeypadMinus), engine::KeyCode::Minus);
   EXPECT_EQ(PlatformFlightInput::toKeyCode(GKey::Alpha0), engine::KeyCode::Alpha0);
+  EXPECT_EQ(PlatformFlightInput::toKeyCode(GKey::Return), engine::KeyCode::Return);
+  engine::Input::system().keyDown(engine::KeyCode::Return);
+  engine.step(0.02f);
+  EXPECT_TRUE(FlightInput::keyHeld(GKey::Return));
+  GKey parsed = GKey::None;
+  EXPECT_TRUE(engine::enumFromName("Return", parsed));  // scene files name it
+  EXPECT_EQ(parsed, GKey::Return);
 }
 
 }  // namespace

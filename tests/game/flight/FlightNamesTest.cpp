@@ -81,7 +81,6 @@ TEST(FlightNames, ReplaceHelpersIgnoreCaseAndFallBack) {
 class FlightKeys : public ::testing::Test {
  protected:
   void SetUp() override {
-    GAircraft::resetGlobals();
     aircraft = engine::GameObject::create("plane")->addComponent<GAircraft>();
     aircraft->globalDebugNodes = false;
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/visual/LineRenderer.h"
 #include "game/flight/GAircraft.h"
 #include "game/flight/GPivot.h"
 #include "game/flight/GTrail.h"
@@ -16,9 +16,6 @@ namespace {
 class FlightPivots : public ::testing::Test {
  protected:
   void SetUp() override {
-    GAircraft::resetGlobals();
-    GWindBasic::resetGlobals();
-    GPivot::anyPivots.reset();
     root = engine::GameObject::create("plane");
     a = root->addComponent<GAircraft>();
     a->globalDebugNodes = false;
@@ -37,7 +34,7 @@ class FlightPivots : public ::testing::Test {
 };
 
 TEST(PivotRegistry, SetGetDelete) {
-  GPivot::anyPivots.reset();
+  engine::Engine engine;
   EXPECT_FLOAT_EQ(GPivot::getAnyPivot("flap"), 0);
   EXPECT_TRUE(GPivot::setAnyPivot("flap", 3));
   EXPECT_TRUE(GPivot::setAnyPivot("flap", 4));

@@ -144,16 +144,14 @@ TEST(FlightEnums, PowerControlText) {
 }
 
 TEST(FlightEnums, PivotSourceTextNamesRegistryEntriesWhenUnknown) {
-  GPivot::anyPivots.reset();
+  engine::Engine engine;
   EXPECT_EQ(GPivot::toTAxisSource("elevators"), GPivot::TAxisSource::elevator);
   EXPECT_EQ(GPivot::toTAxisSource("aileron"), GPivot::TAxisSource::ailerons);
   EXPECT_EQ(GPivot::toTAxisSource("gears"), GPivot::TAxisSource::gearsdown);
   EXPECT_EQ(GPivot::toTAxisSource("flaps"), GPivot::TAxisSource::flapsdown);
   EXPECT_EQ(GPivot::toTAxisSource("gs"), GPivot::TAxisSource::gs);
-  EXPECT_EQ(GPivot::anyPivots, nullptr);
   EXPECT_EQ(GPivot::toTAxisSource("drive1"), GPivot::TAxisSource::any);
-  EXPECT_NE(GPivot::anyPivots, nullptr);  // created empty
-  EXPECT_TRUE(GPivot::anyPivots->empty());
+  EXPECT_TRUE(GPivot::anyPivots->empty());  // naming an entry does not create it
   EXPECT_EQ(GPivot::fromTAxisSource(static_cast<GPivot::TAxisSource>(17)), "any");
   EXPECT_EQ(GPivot::fromTAxisSource(GPivot::TAxisSource::heading), "heading");
 }

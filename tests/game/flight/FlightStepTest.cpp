@@ -22,9 +22,6 @@ using engine::Vector3;
 class FlightStep : public ::testing::Test {
  protected:
   void SetUp() override {
-    GAircraft::resetGlobals();
-    GWindBasic::resetGlobals();
-    GPivot::anyPivots.reset();
     FlightInput::setSource(&keys);
     root = engine::GameObject::create("plane");
     root->transform().setPosition({0, 50, 0});
@@ -36,10 +33,7 @@ class FlightStep : public ::testing::Test {
     a->globalDebugNodes = false;
     a->inputThrottleSource = GAircraft::TAxisSource::user;
   }
-  void TearDown() override {
-    FlightInput::setSource(nullptr);
-    GAircraft::resetGlobals();
-  }
+  void TearDown() override { FlightInput::setSource(nullptr); }
   engine::Engine engine;
   FlightKeyState keys;
   engine::GameObject* root = nullptr;
@@ -52,7 +46,7 @@ TEST_F(FlightStep, HundredSettlingStepsThenForces) {
   a->inputThrottle_output = 1;  // a basic drive pushes with its rpm: 1 unit of force
   for (int i = 0; i < 100; ++i) {
     engine.step(0.02f);
-    ASSERT_TRUE(GAircraft::GAircraftDropPointVelocity == false);  // cleared at the step's end
+    ASSERT_FALSE(a->GAircraftDropPointVelocity);  // cleared at the step's end
     ASSERT_FALSE(a->simulationForcesActive) << i;
     ASSERT_EQ(a->bodyVelocity, (Vector3{0}));
   }
@@ -83,14 +77,14 @@ TEST_F(FlightStep, DrivesRunBeforePivotsInTheSameStep) {
 
 TEST_F(FlightStep, PhysicsPauseFreezesTheBodyAndReleasesItOnce) {
   engine.run(2, 0.02f);
-  GAircraft::isPhysicsPaused = true;
+  *GAircraft::isPhysicsPaused = true;
   engine.step(0.02f);
   EXPECT_TRUE(rb->isKinematic());
   EXPECT_TRUE(a->wasPaused);
   const int frames = a->simulationFirstFrames;
   engine.run(5, 0.02f);
   EXPECT_EQ(a->simulationFirstFrames, frames);  // the flight model stands still
-  GAircraft::isPhysicsPaused = false;
+  *GAircraft::isPhysicsPaused = false;
   engine.step(0.02f);
   EXPECT_FALSE(rb->isKinematic());
   EXPECT_FALSE(a->wasPaused);
@@ -99,13 +93,13 @@ TEST_F(FlightStep, PhysicsPauseFreezesTheBodyAndReleasesItOnce) {
 TEST_F(FlightStep, SimulationPauseStopsOnlyTheFlightModel) {
   rb->setUseGravity(true);
   engine.run(2, 0.02f);
-  GAircraft::isSimulationPaused = true;
+  *GAircraft::isSimulationPaused = true;
   const int frames = a->simulationFirstFrames;
   engine.run(10, 0.02f);
   EXPECT_EQ(a->simulationFirstFrames, frames);
   EXPECT_FALSE(rb->isKinematic());
   EXPECT_LT(rb->velocity().y, -1.0f);  // the body keeps falling under gravity
-  GAircraft::isSimulationPaused = false;
+  *GAircraft::isSimulationPaused = false;
   engine.step(0.02f);
   EXPECT_EQ(a->simulationFirstFrames, frames - 1);
 }
@@ -156,9 +150,9 @@ TEST_F(FlightStep, PlacementForms) {
     rb->setAngularVelocity({0, 1, 0});
     a->inputThrottle_internal = a->inputThrottle_internal2 = 0.9f;
     a->labeled_surfacedrives[0]->drive_rpm = 55;
-    GAircraft::GAircraftDropPointVelocity = false;
+    a->GAircraftDropPointVelocity = false;
     ASSERT_TRUE(c.call(*a, *ref)) << c.form;
-    EXPECT_TRUE(GAircraft::GAircraftDropPointVelocity) << c.form;
+    EXPECT_TRUE(a->GAircraftDropPointVelocity) << c.form;
     EXPECT_NEAR(root->transform().position().x, 5, 1e-4) << c.form;
     EXPECT_NEAR(root->transform().forward().x, 1, 1e-4) << c.form;  // yaw 90: forward is +X
     if (c.speedApplied) {
@@ -199,7 +193,7 @@ TEST_F(FlightStep, NitroSoundFollowsTheMultiplierAndFallsSilentWhenPaused) {
   a->kThrottle_ntr_time = 1;  // a shot is running
   engine.step(0.02f);
   EXPECT_FLOAT_EQ(sound->volume(), 0.5f);  // read before this step's input update
-  GAircraft::isSimulationPaused = true;
+  *GAircraft::isSimulationPaused = true;
   engine.step(0.02f);
   EXPECT_FLOAT_EQ(sound->volume(), 0);
 }

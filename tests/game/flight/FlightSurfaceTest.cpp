@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "game/flight/FlightTemplates.h"
 #include "game/flight/GAircraft.h"
 #include "game/flight/GWindBasic.h"
 
@@ -14,8 +16,6 @@ namespace {
 class FlightSurface : public ::testing::Test {
  protected:
   void SetUp() override {
-    GAircraft::resetGlobals();
-    GWindBasic::resetGlobals();
     engine::GameObject* root = engine::GameObject::create("plane");
     a = root->addComponent<GAircraft>();
     a->globalDebugNodes = false;
@@ -102,11 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LaminarCase{20, 25, 1 - 0.31864f, 0, true}));
 
 TEST_F(FlightSurface, JustPlacedElementFeelsNoFlow) {
-  GAircraft::GAircraftDropPointVelocity = true;
+  a->GAircraftDropPointVelocity = true;
   flow({0, 0, 50});
   EXPECT_EQ(a->tmp_v, (engine::Vector3{0}));
   EXPECT_EQ(glm::length(a->lift), 0);
-  GAircraft::GAircraftDropPointVelocity = false;
 }
 
 TEST_F(FlightSurface, DebugLineListsTheActiveTerms) {
@@ -118,6 +117,34 @@ TEST_F(FlightSurface, DebugLineListsTheActiveTerms) {
   for (const auto& l : capture.lines())
     if (l.text.find("surf name(wing_surface_) flags(000000-000000100000)") == 0) found = true;
   EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(FlightForceLines, UpdatedOnlyOnceSomethingDrawsLines) {
+  engine::Engine engine;
+  engine::GameObject* plane = FlightTemplates::buildAeroplane({0, 300, 0});
+  GAircraft* a = plane->getComponent<GAircraft>();
+  a->globalDebugNodes = false;
+  engine.step(0.02f);
+  a->placeAt(plane->transform().position(), engine::Vector3{0}, 50.0f, 0.5f);
+  engine.run(110, 0.02f);  // past the settling steps: the surfaces carry forces
+  const engine::LineRenderer* line = a->labeled_surfaces[0]->lineStrip.get();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->positionCount(), 0) << "headless: nobody looks at the force lines";
+  engine::LineRenderer::setDrawn(engine);
+  engine.step(0.02f);
+  ASSERT_EQ(line->positionCount(), 2);
+  EXPECT_EQ(line->getPosition(0), a->labeled_surfaces[0]->lastPosition);
+  EXPECT_GT(glm::length(line->getPosition(1) - line->getPosition(0)), 0.01f);
+  a->globalRenderForceVectors = false;
+  const engine::Vector3 frozen = line->getPosition(1);
+  engine.step(0.02f);
+  EXPECT_EQ(line->getPosition(1), frozen) << "switched off: left as it was";
 }
 
 }  // namespace

@@ -32,15 +32,9 @@ std::string contentPath(const char* file) {
 class FlightTemplatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GAircraft::resetGlobals();
-    GWindBasic::resetGlobals();
-    GPivot::anyPivots.reset();
     FlightInput::setSource(&keys);  // no keys held
   }
-  void TearDown() override {
-    FlightInput::setSource(nullptr);
-    GAircraft::resetGlobals();
-  }
+  void TearDown() override { FlightInput::setSource(nullptr); }
   engine::GameObject* load(const char* file) {
     std::string error;
     auto scene = engine::SceneFile::read(contentPath(file), error);

@@ -12,11 +12,7 @@ namespace {
 
 class FlightWind : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GWindBasic::resetGlobals();
-    GAircraft::resetGlobals();
-  }
-  void TearDown() override { GWindBasic::resetGlobals(); }
+  void SetUp() override {}
   engine::Engine engine;
 };
 
@@ -40,11 +36,11 @@ TEST_F(FlightWind, BlastAmountIsUpdatedAtMostOncePerStepOfRealTime) {
   GWindBasic::blowSet({0, 0, 0}, 10, 1, 0, 1);
   engine.run(3, 0.02f);  // 0.06 s of real time
   const engine::Vector3 first = GWindBasic::windAt({1, 0, 0});
-  const float amount = GWindBasic::blowAmmount;
+  const float amount = GWindBasic::globals->blowAmmount;
   EXPECT_LT(amount, 10.0f);
   EXPECT_GT(amount, 9.0f);
   EXPECT_EQ(GWindBasic::windAt({1, 0, 0}), first);
-  EXPECT_EQ(GWindBasic::blowAmmount, amount);
+  EXPECT_EQ(GWindBasic::globals->blowAmmount, amount);
 }
 
 TEST_F(FlightWind, ZeroDurationBlastEndsAtTheNextUpdate) {
@@ -69,7 +65,7 @@ TEST_F(FlightWind, WindObjectBlowsAlongItsForwardAxis) {
   const engine::Vector3 w = GWindBasic::windAt({0, 0, 0});
   EXPECT_NEAR(w.x, 2.0f, 1e-2);
   EXPECT_NEAR(w.z, 0.0f, 1e-4);
-  EXPECT_EQ(GWindBasic::windManager, g->getComponent<GWindBasic>());
+  EXPECT_EQ(GWindBasic::globals->windManager, g->getComponent<GWindBasic>());
 }
 
 TEST_F(FlightWind, VibrationShakeDecaysOverItsDuration) {

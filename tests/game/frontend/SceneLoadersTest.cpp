@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/MemoryPrefStore.h"
@@ -14,6 +12,7 @@
 #include "game/frontend/UILoading.h"
 #include "game/frontend/initializingMainScene.h"
 #include "game/state/MissionNumber.h"
+#include "tests/engine/core/StepUntil.h"
 #include "tests/game/frontend/HeldSceneBuilder.h"
 
 using engine::GameObject;
@@ -158,17 +157,17 @@ TEST_F(Loaders, LoadingBarWaitsATenthThenFollowsProgress) {
 
   engine.run(4, kFrame);  // 0.08 s: still waiting, nothing loads yet
   EXPECT_FLOAT_EQ(slider->fillAmount, 0.3f);
-  engine.run(2, kFrame);  // past 0.1 s: the load starts and the bar shows its first progress
+  // 0.1 s: the load starts and the bar shows its first progress in that same frame, before the
+  // worker has reported anything (the progress only moves at a frame's end).
+  engine.step(kFrame);
   EXPECT_FLOAT_EQ(slider->fillAmount, 0.0f);
   held->waitUntilEntered();
-  engine.run(2, kFrame);
+  engine.run(2, kFrame);  // the first frame's end publishes the report, the second shows it
   EXPECT_NEAR(slider->fillAmount, 0.45f, 1e-5f);
 
   held->release();
-  for (int i = 0; i < 200 && engine.activeScene().name() != "MainMenuOlvy"; ++i) {
-    engine.step(kFrame);
-    std::this_thread::yield();
-  }
+  EXPECT_TRUE(skyway_test::stepUntil(
+      engine, [&] { return engine.activeScene().name() == "MainMenuOlvy"; }, kFrame));
   EXPECT_EQ(engine.activeScene().name(), "MainMenuOlvy");
   EXPECT_NE(GameObject::find("MainMenuOlvy root"), nullptr);
 }

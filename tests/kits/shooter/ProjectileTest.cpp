@@ -12,7 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/visual/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "kits/shooter/Health.h"
 #include "kits/shooter/Projectile.h"

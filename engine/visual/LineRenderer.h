@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -24,6 +25,14 @@ class LineRenderer : public Component {
   Vector3 getPosition(int index) const;
   // The points in world space, whichever space they are kept in.
   std::vector<Vector3> worldPositions() const;
+
+  // Whether anything draws this engine's lines: the renderer says so when it first collects
+  // them. Lines that exist only to be looked at (debug vectors) need no update until then.
+  static bool drawn(Engine& engine) { return drawn_.get(engine); }
+  static void setDrawn(Engine& engine) { drawn_.get(engine) = true; }
+
+ private:
+  static EngineLocal<bool> drawn_;
 };
 
 }  // namespace engine

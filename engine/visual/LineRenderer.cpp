@@ -1,10 +1,12 @@
-#include "engine/render/LineRenderer.h"
+#include "engine/visual/LineRenderer.h"
 
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 SKYWAY_REGISTER(LineRenderer);
+
+EngineLocal<bool> LineRenderer::drawn_;
 
 void LineRenderer::describe(Fields& f) {
   f("positions", positions)("startWidth", startWidth)("endWidth", endWidth)(
