@@ -176,7 +176,8 @@ std::string JsonText::describeFailure(std::string_view text, const std::string& 
   if (tracker.id() == 406 && tracker.token().size() <= at) at -= tracker.token().size() - 1;
   const std::string_view before = text.substr(0, at);
   const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
-  const size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+  const size_t lineStart =
+      before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
   const size_t column = std::max<size_t>(1, at - lineStart);
   const std::string where = tracker.path();
   const std::string what = problem(tracker, text);

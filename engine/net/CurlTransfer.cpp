@@ -128,7 +128,8 @@ TransferResult CurlTransfer::get(const std::string& url, const WebRequestOptions
     result.error = fmt::format("Too many redirects (more than {})", options.maxRedirects);
   } else if (code == CURLE_OPERATION_TIMEDOUT &&
              took >= std::chrono::seconds(options.totalTimeoutSeconds)) {
-    result.error = fmt::format("Timed out: no complete answer within {} s", options.totalTimeoutSeconds);
+    result.error =
+        fmt::format("Timed out: no complete answer within {} s", options.totalTimeoutSeconds);
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
     result.error = "Timed out: " + detail;
   } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST) {

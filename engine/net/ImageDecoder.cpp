@@ -3,8 +3,10 @@
 // Both decoders report errors by longjmp. The functions that call setjmp hold only plain values,
 // so the jump never skips a destructor; pixel memory belongs to the caller.
 #include <png.h>
+
 // jpeglib.h needs size_t and FILE declared first.
 #include <cstdio>
+
 #include <jpeglib.h>
 
 #include <csetjmp>
@@ -207,8 +209,8 @@ std::shared_ptr<ImageAsset> ImageDecoder::decode(std::string_view bytes, long lo
     height = h;
   }
   if (width == 0 || height == 0) {
-    error = fmt::format("Cannot decode image: damaged {} (size {}×{})", png ? "PNG" : "JPEG",
-                        width, height);
+    error = fmt::format("Cannot decode image: damaged {} (size {}×{})", png ? "PNG" : "JPEG", width,
+                        height);
     return nullptr;
   }
   if (width * height > static_cast<uint64_t>(maxPixels)) {
@@ -222,7 +224,8 @@ std::shared_ptr<ImageAsset> ImageDecoder::decode(std::string_view bytes, long lo
     lease = budget->reserve(pixelBytes);
     if (!lease) {
       error = fmt::format("{}: {}×{} needs {}, {} of {} in use", overBudget, width, height,
-                          bytesText(pixelBytes), bytesText(budget->inUse()), bytesText(budget->limit()));
+                          bytesText(pixelBytes), bytesText(budget->inUse()),
+                          bytesText(budget->limit()));
       return nullptr;
     }
   }

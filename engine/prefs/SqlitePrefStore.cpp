@@ -62,7 +62,8 @@ std::string makeDirectories(const fs::path& dir) {
       if (::stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
         return fmt::format("'{}' is a file, not a folder", p.string());
   }
-  if (errno != ENOENT) return fmt::format("cannot reach '{}': {}", dir.string(), std::strerror(errno));
+  if (errno != ENOENT)
+    return fmt::format("cannot reach '{}': {}", dir.string(), std::strerror(errno));
   if (dir.has_parent_path() && dir.parent_path() != dir) {
     std::string error = makeDirectories(dir.parent_path());
     if (!error.empty()) return error;
@@ -171,8 +172,8 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& dir,
   };
 
   if (std::string why = makeDirectories(dir); !why.empty()) {
-    Log::error(fmt::format("Preferences: cannot use the data folder '{}' ({}); {}", dir, why,
-                           kNotSaved));
+    Log::error(
+        fmt::format("Preferences: cannot use the data folder '{}' ({}); {}", dir, why, kNotSaved));
     return store;
   }
   if (std::string why = folderNotWritable(dir); !why.empty()) {
@@ -199,9 +200,9 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& dir,
       ::close(store->lockFd_);
       store->lockFd_ = -1;
       store->loadReadOnly(false);
-      Log::warning(fmt::format(
-          "Preferences: another instance of the game is using the data folder '{}'{}", dir,
-          notSaved()));
+      Log::warning(
+          fmt::format("Preferences: another instance of the game is using the data folder '{}'{}",
+                      dir, notSaved()));
       return store;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -214,15 +215,15 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& dir,
     case Outcome::Locked:
       store->disconnect();
       store->loadReadOnly(false);
-      Log::warning(fmt::format(
-          "Preferences: the save file in '{}' is locked by another program ({}){}", dir, error,
-          notSaved()));
+      Log::warning(
+          fmt::format("Preferences: the save file in '{}' is locked by another program ({}){}", dir,
+                      error, notSaved()));
       return store;
     case Outcome::ReadOnly:
       store->disconnect();
       store->loadReadOnly(true);
-      Log::warning(fmt::format("Preferences: the save file '{}' is read-only ({}){}",
-                               store->path_, error, notSaved()));
+      Log::warning(fmt::format("Preferences: the save file '{}' is read-only ({}){}", store->path_,
+                               error, notSaved()));
       return store;
     case Outcome::Failed:
       store->disconnect();
@@ -239,9 +240,10 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& dir,
   const std::string damage = error;
   error.clear();
   if (store->connect(Clock::now() + lockWait, error) == Outcome::Ok) {
-    Log::warning(fmt::format(
-        "Preferences: the save file '{}' was damaged ({}); moved it to '{}' and started a fresh one",
-        store->path_, damage, aside));
+    Log::warning(
+        fmt::format("Preferences: the save file '{}' was damaged ({}); moved it to '{}' and "
+                    "started a fresh one",
+                    store->path_, damage, aside));
     return store;
   }
   store->disconnect();
@@ -295,7 +297,8 @@ SqlitePrefStore::Outcome SqlitePrefStore::connectOnce(Clock::time_point deadline
   };
   auto lastOutcome = [&] { return outcome(sqlite3_extended_errcode(db_)); };
 
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return outcome(rc);
   sqlite3_extended_result_codes(db_, 1);
   // A file the system lets us read but not write opens quietly read-only.
@@ -342,8 +345,7 @@ SqlitePrefStore::Outcome SqlitePrefStore::connectOnce(Clock::time_point deadline
       {&statements_->removeAll, "DELETE FROM prefs"},
   };
   for (const auto& s : table)
-    if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK)
       return lastOutcome();
 
   // Take the write lock once now, so a file another program holds is found at open and not at
@@ -408,8 +410,8 @@ bool SqlitePrefStore::loadReadOnly(bool immutable) {
     if (!immutable && std::strchr(query, '&')) break;
     sqlite3* db = nullptr;
     const std::string uri = fileUri(path_) + query;
-    bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                              nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+              SQLITE_OK;
     std::string error;
     if (ok) {
       sqlite3_busy_timeout(db, 100);

@@ -41,8 +41,8 @@ class SqlitePrefStore : public PrefStore {
   // values cannot be saved (a folder that cannot be made or written, a read-only file, a file
   // still locked after `lockWait`) the store says so once, here, names the folder, and keeps
   // values in memory for this run, starting from whatever it could read.
-  static std::unique_ptr<SqlitePrefStore> open(const std::string& dir,
-                                               std::chrono::milliseconds lockWait = defaultLockWait);
+  static std::unique_ptr<SqlitePrefStore> open(
+      const std::string& dir, std::chrono::milliseconds lockWait = defaultLockWait);
 
   ~SqlitePrefStore() override;
   SqlitePrefStore(const SqlitePrefStore&) = delete;

@@ -92,7 +92,8 @@ TEST(ImageDecoder, RefusesAJpegScanThatNamesAnUndefinedTable) {
   const size_t sos = jpeg.find("\xff\xda");
   ASSERT_NE(sos, std::string::npos);
   jpeg[sos + 6] = static_cast<char>((static_cast<unsigned char>(jpeg[sos + 6]) & 0xf0) | 3);
-  EXPECT_EQ(decodeError(jpeg).rfind("Cannot decode image: damaged JPEG (", 0), 0u) << decodeError(jpeg);
+  EXPECT_EQ(decodeError(jpeg).rfind("Cannot decode image: damaged JPEG (", 0), 0u)
+      << decodeError(jpeg);
 }
 
 // ---- Hostile PNGs, built chunk by chunk so each fault is exactly the one named ----
@@ -105,22 +106,25 @@ std::string be32(uint32_t v) {
 std::string chunk(const std::string& type, const std::string& data, bool goodCrc = true) {
   std::string body = type + data;
   uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-  return be32(static_cast<uint32_t>(data.size())) + body + be32(static_cast<uint32_t>(goodCrc ? crc : crc ^ 1));
+  return be32(static_cast<uint32_t>(data.size())) + body +
+         be32(static_cast<uint32_t>(goodCrc ? crc : crc ^ 1));
 }
 
 std::string deflate(const std::string& raw) {
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::string out(size, '\0');
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                      reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9),
-            Z_OK);
+  EXPECT_EQ(
+      compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9),
+      Z_OK);
   out.resize(size);
   return out;
 }
 
 std::string ihdr(uint32_t w, uint32_t h, int depth, int colour, int interlace = 0) {
-  return be32(w) + be32(h) + std::string{static_cast<char>(depth), static_cast<char>(colour), 0, 0,
-                                         static_cast<char>(interlace)};
+  return be32(w) + be32(h) +
+         std::string{static_cast<char>(depth), static_cast<char>(colour), 0, 0,
+                     static_cast<char>(interlace)};
 }
 
 const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
@@ -146,19 +150,30 @@ TEST(ImageDecoder, DecodesEveryKindOfPngToRgba) {
     std::string bytes;
     Px first, last;  // pixels (0, 0) and (w-1, h-1)
   } const cases[] = {
-      {"rgb8", png(ihdr(2, 1, 8, 2), std::string("\0\x10\x20\x30\x40\x50\x60", 7)),
-       {0x10, 0x20, 0x30, 255}, {0x40, 0x50, 0x60, 255}},
-      {"rgba16", png(ihdr(1, 1, 16, 6), std::string("\0\xAA\x00\xBB\x00\xCC\x00\x80\x00", 9)),
-       {0xAA, 0xBB, 0xCC, 0x80}, {0xAA, 0xBB, 0xCC, 0x80}},
-      {"gray1", png(ihdr(8, 1, 1, 0), std::string("\0\x81", 2)), {255, 255, 255, 255},
+      {"rgb8",
+       png(ihdr(2, 1, 8, 2), std::string("\0\x10\x20\x30\x40\x50\x60", 7)),
+       {0x10, 0x20, 0x30, 255},
+       {0x40, 0x50, 0x60, 255}},
+      {"rgba16",
+       png(ihdr(1, 1, 16, 6), std::string("\0\xAA\x00\xBB\x00\xCC\x00\x80\x00", 9)),
+       {0xAA, 0xBB, 0xCC, 0x80},
+       {0xAA, 0xBB, 0xCC, 0x80}},
+      {"gray1",
+       png(ihdr(8, 1, 1, 0), std::string("\0\x81", 2)),
+       {255, 255, 255, 255},
        {255, 255, 255, 255}},
-      {"grayAlpha", png(ihdr(1, 1, 8, 4), std::string("\0\x40\x7f", 3)), {0x40, 0x40, 0x40, 0x7f},
+      {"grayAlpha",
+       png(ihdr(1, 1, 8, 4), std::string("\0\x40\x7f", 3)),
+       {0x40, 0x40, 0x40, 0x7f},
        {0x40, 0x40, 0x40, 0x7f}},
       {"paletteWithTransparency",
        png(ihdr(2, 1, 8, 3), std::string("\0\x00\x01", 3),
            {chunk("PLTE", "\x01\x02\x03\x04\x05\x06"), chunk("tRNS", std::string("\x00", 1))}),
-       {1, 2, 3, 0}, {4, 5, 6, 255}},
-      {"interlaced", png(ihdr(1, 1, 8, 2, 1), std::string("\0\x09\x08\x07", 4)), {9, 8, 7, 255},
+       {1, 2, 3, 0},
+       {4, 5, 6, 255}},
+      {"interlaced",
+       png(ihdr(1, 1, 8, 2, 1), std::string("\0\x09\x08\x07", 4)),
+       {9, 8, 7, 255},
        {9, 8, 7, 255}},
   };
   for (const Case& c : cases) {
@@ -184,18 +199,22 @@ TEST(ImageDecoder, RefusesHostilePngsWithAClearMessage) {
     std::string error;  // the start of the message
   } const cases[] = {
       {"empty", "", "Cannot decode image: no data"},
-      {"gif", "GIF89a\x01\x00\x01\x00", "Cannot decode image: only PNG and JPEG pictures are accepted"},
+      {"gif", "GIF89a\x01\x00\x01\x00",
+       "Cannot decode image: only PNG and JPEG pictures are accepted"},
       {"html", "<html></html>", "Cannot decode image: only PNG and JPEG pictures are accepted"},
       {"signatureOnly", kSignature, "Cannot decode image: damaged PNG (no image header)"},
       // A few dozen bytes that announce four gigapixels: refused before any memory is taken.
       {"hugeHeader", png(ihdr(65536, 65536, 8, 6), ""),
        "Cannot decode image: picture too large: 65536×65536 (at most 1048576 pixels)"},
-      {"wideHeader", png(ihdr(0x7fffffff, 1, 8, 2), ""), "Cannot decode image: picture too large: 2147483647×1"},
+      {"wideHeader", png(ihdr(0x7fffffff, 1, 8, 2), ""),
+       "Cannot decode image: picture too large: 2147483647×1"},
       {"zeroSize", png(ihdr(0, 4, 8, 2), ""), "Cannot decode image: damaged PNG (size 0×4)"},
       {"headerCrc", kSignature + chunk("IHDR", ihdr(2, 2, 8, 2), false) + idat + chunk("IEND", ""),
        "Cannot decode image: damaged PNG (IHDR: CRC error)"},
-      {"badDepth", png(ihdr(2, 2, 3, 2), std::string(14, '\0')), "Cannot decode image: damaged PNG ("},
-      {"paletteMissing", png(ihdr(2, 2, 8, 3), std::string(6, '\0')), "Cannot decode image: damaged PNG ("},
+      {"badDepth", png(ihdr(2, 2, 3, 2), std::string(14, '\0')),
+       "Cannot decode image: damaged PNG ("},
+      {"paletteMissing", png(ihdr(2, 2, 8, 3), std::string(6, '\0')),
+       "Cannot decode image: damaged PNG ("},
       // A chunk that claims about 1.4 GB in a file of a few dozen bytes.
       {"lyingChunkLength",
        kSignature + chunk("IHDR", ihdr(2, 2, 8, 2)) + std::string("\x53\x80\x00\x12IDAT", 8) +
@@ -204,7 +223,8 @@ TEST(ImageDecoder, RefusesHostilePngsWithAClearMessage) {
       {"noEnd", truncatedData.substr(0, truncatedData.size() - idat.size() / 2),
        "Cannot decode image: damaged PNG ("},
       {"cutCompressedData", cutIdat, "Cannot decode image: damaged PNG ("},
-      {"scanlineFilter9", png(ihdr(2, 2, 8, 2), std::string("\x09\0\0\0\0\0\0\x09\0\0\0\0\0\0", 14)),
+      {"scanlineFilter9",
+       png(ihdr(2, 2, 8, 2), std::string("\x09\0\0\0\0\0\0\x09\0\0\0\0\0\0", 14)),
        "Cannot decode image: damaged PNG ("},
   };
   for (const Case& c : cases) {
@@ -219,7 +239,8 @@ TEST(ImageDecoder, RefusesHostilePngsWithAClearMessage) {
 // A text chunk that inflates to 64 MB from a few kilobytes is not read into memory; the
 // picture around it still decodes.
 TEST(ImageDecoder, ACompressedTextBombIsSkipped) {
-  const std::string bomb = chunk("zTXt", std::string("Comment\0\0", 9) + deflate(std::string(64 << 20, 'a')));
+  const std::string bomb =
+      chunk("zTXt", std::string("Comment\0\0", 9) + deflate(std::string(64 << 20, 'a')));
   ASSERT_LT(bomb.size(), 200000u);
   const std::string bytes = png(ihdr(1, 1, 8, 2), std::string("\0\x01\x02\x03", 4), {bomb});
   std::string error;
@@ -230,7 +251,8 @@ TEST(ImageDecoder, ACompressedTextBombIsSkipped) {
 
 TEST(ImageDecoder, SizeLimitCountsPixels) {
   const std::string bytes = testing_http::makeTestPng(5, 4);
-  EXPECT_EQ(decodeError(bytes, 19), "Cannot decode image: picture too large: 5×4 (at most 19 pixels)");
+  EXPECT_EQ(decodeError(bytes, 19),
+            "Cannot decode image: picture too large: 5×4 (at most 19 pixels)");
   EXPECT_EQ(decodeError(bytes, 20), "");
 }
 
@@ -243,7 +265,9 @@ TEST(ImageDecoder, ABudgetHoldsPixelsUntilThePictureGoes) {
   EXPECT_EQ(budget->inUse(), 80u);
   auto second = ImageDecoder::decode(bytes, 1 << 20, error, budget.get());
   EXPECT_EQ(second, nullptr);
-  EXPECT_EQ(error, "Cannot decode image: over the picture budget: 5×4 needs 80 bytes, 80 bytes of 88 bytes in use");
+  EXPECT_EQ(error,
+            "Cannot decode image: over the picture budget: 5×4 needs 80 bytes, 80 bytes of 88 "
+            "bytes in use");
   // A refused or failed decode takes nothing.
   EXPECT_EQ(budget->inUse(), 80u);
   EXPECT_EQ(ImageDecoder::decode(bytes.substr(0, 40), 1 << 20, error, budget.get()), nullptr);

@@ -146,7 +146,8 @@ void TestHttpServer::serve(int fd) {
     sendAll(fd, head);
     std::unique_lock<std::mutex> lock(mutex_);
     // Enough to pass any low-speed limit, too little to ever finish.
-    while (!stopSignal_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_.load(); })) {
+    while (
+        !stopSignal_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_.load(); })) {
       lock.unlock();
       const ssize_t n = ::send(fd, std::string(static_cast<size_t>(response.trickle), 't').data(),
                                static_cast<size_t>(response.trickle), MSG_NOSIGNAL);

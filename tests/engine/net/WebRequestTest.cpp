@@ -209,8 +209,7 @@ TEST_F(WebRequests, PicturesShareOneMemoryBudget) {
   auto second = WebRequest::GetTexture(server.url("/pic.png"));
   finish();
   EXPECT_EQ(second->texture(), nullptr);
-  EXPECT_EQ(second->error().rfind("Cannot decode image: over the picture budget: 3×2 needs", 0),
-            0u)
+  EXPECT_EQ(second->error().rfind("Cannot decode image: over the picture budget: 3×2 needs", 0), 0u)
       << second->error();
   EXPECT_EQ(log.count(engine::LogLevel::Warning), 1);
   EXPECT_TRUE(log.contains("refused"));

@@ -54,9 +54,7 @@ int warningsAndErrors(const LogCapture& log) {
 // Another program's connection, as a sqlite3 shell or a backup tool would hold it.
 class Holder {
  public:
-  explicit Holder(const fs::path& db) {
-    EXPECT_EQ(sqlite3_open(db.c_str(), &db_), SQLITE_OK);
-  }
+  explicit Holder(const fs::path& db) { EXPECT_EQ(sqlite3_open(db.c_str(), &db_), SQLITE_OK); }
   ~Holder() { sqlite3_close(db_); }
   bool run(const char* sql) {
     char* message = nullptr;
@@ -76,7 +74,9 @@ struct LockCase {
   bool valuesReadable;            // whether its lock still lets readers in
 };
 
-void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LockCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LockedStore : public ::testing::TestWithParam<LockCase> {};
 
@@ -124,18 +124,18 @@ TEST_P(LockedStore, IsNotMovedAsideAndTheGameRunsOnItsValues) {
   EXPECT_FALSE(again->hasKey("new"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Holds, LockedStore,
-    ::testing::Values(
-        // A write transaction: readers still get in under WAL.
-        LockCase{"writeTransaction", {"BEGIN IMMEDIATE", "INSERT INTO prefs VALUES ('x', 0, 1)"},
-                 true},
-        // Exclusive locking mode keeps everyone out, readers too.
-        LockCase{"exclusiveMode",
-                 {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE",
-                  "INSERT INTO prefs VALUES ('x', 0, 1)"},
-                 false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Holds, LockedStore,
+                         ::testing::Values(
+                             // A write transaction: readers still get in under WAL.
+                             LockCase{"writeTransaction",
+                                      {"BEGIN IMMEDIATE", "INSERT INTO prefs VALUES ('x', 0, 1)"},
+                                      true},
+                             // Exclusive locking mode keeps everyone out, readers too.
+                             LockCase{"exclusiveMode",
+                                      {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE",
+                                       "INSERT INTO prefs VALUES ('x', 0, 1)"},
+                                      false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Three games started together on one folder, twenty times over. The first to take the folder
 // saves; the others read the same values and keep their changes in memory, each with one

@@ -89,11 +89,13 @@ struct MessageCase {
   // Lays out the folder under `root` and returns the data folder to open.
   std::function<fs::path(const fs::path& root)> layout;
   bool persistent;
-  int saved;  // what reads back at open
+  int saved;                      // what reads back at open
   std::vector<std::string> said;  // fragments of the one message ("" for none)
 };
 
-void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MessageCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SaveDataMessages : public ::testing::TestWithParam<MessageCase> {};
 
@@ -128,60 +130,71 @@ const char* kNotSaved = "nothing will be saved this run";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveDataMessages,
-    ::testing::Values(
-        MessageCase{"writableFolder",
-                    [](const fs::path& root) {
-                      fs::create_directory(root / "data");
-                      fs::permissions(root / "data", fs::perms::all);
-                      saveOneValue(root / "data");
-                      fs::permissions(root / "data" / "prefs.db", fs::perms::all);
-                      return root / "data";
-                    },
-                    true, 42, {}},
-        MessageCase{"missingParentsAreMade",
-                    [](const fs::path& root) { return root / "a" / "b" / "skyway"; }, true, -1,
-                    {}},
-        MessageCase{"readOnlyFolder",
-                    [](const fs::path& root) {
-                      fs::create_directory(root / "data");
-                      saveOneValue(root / "data");
-                      fs::permissions(root / "data" / "prefs.db", fs::perms(0644));
-                      fs::permissions(root / "data", fs::perms(0555));
-                      return root / "data";
-                    },
-                    false, 42,
-                    {"the data folder '", "/data' is read-only", "its 1 saved value was read",
-                     kNotSaved}},
-        MessageCase{"readOnlyFile",
-                    [](const fs::path& root) {
-                      fs::create_directory(root / "data");
-                      saveOneValue(root / "data");
-                      fs::permissions(root / "data", fs::perms::all);
-                      fs::permissions(root / "data" / "prefs.db", fs::perms(0444));
-                      return root / "data";
-                    },
-                    false, 42,
-                    {"the save file '", "/data/prefs.db' is read-only",
-                     "its 1 saved value was read", kNotSaved}},
-        MessageCase{"folderIsAFile",
-                    [](const fs::path& root) {
-                      std::ofstream(root / "data") << "not a folder";
-                      return root / "data";
-                    },
-                    false, -1, {"/data' is a file, not a folder", kNotSaved}},
-        MessageCase{"parentIsAFile",
-                    [](const fs::path& root) {
-                      std::ofstream(root / "file") << "not a folder";
-                      return root / "file" / "skyway";
-                    },
-                    false, -1, {"/file' is a file, not a folder", kNotSaved}},
-        MessageCase{"missingParentCannotBeMade",
-                    [](const fs::path& root) {
-                      fs::create_directory(root / "locked");
-                      fs::permissions(root / "locked", fs::perms(0555));
-                      return root / "locked" / "share" / "skyway";
-                    },
-                    false, -1, {"/locked' is not writable", kNotSaved}}),
+    ::testing::Values(MessageCase{"writableFolder",
+                                  [](const fs::path& root) {
+                                    fs::create_directory(root / "data");
+                                    fs::permissions(root / "data", fs::perms::all);
+                                    saveOneValue(root / "data");
+                                    fs::permissions(root / "data" / "prefs.db", fs::perms::all);
+                                    return root / "data";
+                                  },
+                                  true,
+                                  42,
+                                  {}},
+                      MessageCase{"missingParentsAreMade",
+                                  [](const fs::path& root) { return root / "a" / "b" / "skyway"; },
+                                  true,
+                                  -1,
+                                  {}},
+                      MessageCase{"readOnlyFolder",
+                                  [](const fs::path& root) {
+                                    fs::create_directory(root / "data");
+                                    saveOneValue(root / "data");
+                                    fs::permissions(root / "data" / "prefs.db", fs::perms(0644));
+                                    fs::permissions(root / "data", fs::perms(0555));
+                                    return root / "data";
+                                  },
+                                  false,
+                                  42,
+                                  {"the data folder '", "/data' is read-only",
+                                   "its 1 saved value was read", kNotSaved}},
+                      MessageCase{"readOnlyFile",
+                                  [](const fs::path& root) {
+                                    fs::create_directory(root / "data");
+                                    saveOneValue(root / "data");
+                                    fs::permissions(root / "data", fs::perms::all);
+                                    fs::permissions(root / "data" / "prefs.db", fs::perms(0444));
+                                    return root / "data";
+                                  },
+                                  false,
+                                  42,
+                                  {"the save file '", "/data/prefs.db' is read-only",
+                                   "its 1 saved value was read", kNotSaved}},
+                      MessageCase{"folderIsAFile",
+                                  [](const fs::path& root) {
+                                    std::ofstream(root / "data") << "not a folder";
+                                    return root / "data";
+                                  },
+                                  false,
+                                  -1,
+                                  {"/data' is a file, not a folder", kNotSaved}},
+                      MessageCase{"parentIsAFile",
+                                  [](const fs::path& root) {
+                                    std::ofstream(root / "file") << "not a folder";
+                                    return root / "file" / "skyway";
+                                  },
+                                  false,
+                                  -1,
+                                  {"/file' is a file, not a folder", kNotSaved}},
+                      MessageCase{"missingParentCannotBeMade",
+                                  [](const fs::path& root) {
+                                    fs::create_directory(root / "locked");
+                                    fs::permissions(root / "locked", fs::perms(0555));
+                                    return root / "locked" / "share" / "skyway";
+                                  },
+                                  false,
+                                  -1,
+                                  {"/locked' is not writable", kNotSaved}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -267,9 +267,9 @@ TEST(SqlitePrefStore, ANaNWrittenAsNullByOlderBuildsReadsAsNaN) {
   { SqlitePrefStore::open(dir.str())->setInt("x", 1); }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((dir.path() / "prefs.db").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('GameTime', 1, NULL)", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "INSERT INTO prefs VALUES ('GameTime', 1, NULL)", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   auto s = SqlitePrefStore::open(dir.str());
   EXPECT_TRUE(std::isnan(s->getFloat("GameTime", 0.0f)));
