@@ -313,7 +313,18 @@ TEST(SqlitePrefStore, ForEachListsEveryValueInKeyOrderInBothStores) {
       listed.emplace_back(std::string(key), value);
     });
     const std::vector<std::pair<std::string, Stored>> want(expected.begin(), expected.end());
-    EXPECT_EQ(listed, want);
+    ASSERT_EQ(listed.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      SCOPED_TRACE(want[i].first);
+      EXPECT_EQ(listed[i].first, want[i].first);
+      // NaN never equals itself: floats are compared bit for bit.
+      const float* a = std::get_if<float>(&listed[i].second);
+      const float* b = std::get_if<float>(&want[i].second);
+      if (a && b)
+        EXPECT_EQ(std::memcmp(a, b, sizeof *a), 0) << *a << " vs " << *b;
+      else
+        EXPECT_EQ(listed[i].second, want[i].second);
+    }
   }
 }
 
