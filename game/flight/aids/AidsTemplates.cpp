@@ -95,7 +95,11 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
   engine::Transform& t = root->transform();
   for (size_t i = 0; i < t.childCount(); ++i) {
     GameObject& c = t.getChild(i).gameObject();
-    replaceInName(c, "axis1:ailerons_", "axis1:cailerons_");
+    // The laws read ailerons above 0.5 as a roll to the right; the stock rig rolls left there.
+    replaceInName(c, "axis1:ailerons_axis1min:-15_axis1max:15_",
+                  "axis1:cailerons_axis1min:15_axis1max:-15_");
+    replaceInName(c, "axis1:ailerons_axis1min:15_axis1max:-15_",
+                  "axis1:cailerons_axis1min:-15_axis1max:15_");
     replaceInName(c, "axis1:elevator_", "axis1:celevator_");
     replaceInName(c, "axis1:rudder_", "axis1:crudder_");
     replaceInName(c, "drive_type:propeller_", "drive_type:propeller_powerControlByPivot:cthrottle_");
