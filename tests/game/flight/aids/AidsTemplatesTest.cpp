@@ -58,8 +58,9 @@ TEST_F(CityAeroplane, RigReadsTheLawsPivots) {
   EXPECT_EQ(plane->getComponentsInChildren<engine::WheelCollider>().size(), 3u);
   int controlled = 0;
   for (int i = 0; i < a->labeled_surfacepivots_count; ++i)
-    if (const auto& p = a->labeled_surfacepivots[i]; p->ch1SourceName == "cailerons" || p->ch1SourceName == "celevator" ||
-        p->ch1SourceName == "crudder")
+    if (const auto& p = a->labeled_surfacepivots[i]; p->ch1SourceName == "cailerons" ||
+                                                     p->ch1SourceName == "celevator" ||
+                                                     p->ch1SourceName == "crudder")
       ++controlled;
   EXPECT_EQ(controlled, 5);  // two ailerons, two elevators, the rudder
   ASSERT_FALSE(a->labeled_surfacedrives.empty());
@@ -71,7 +72,8 @@ TEST_F(CityAeroplane, RigReadsTheLawsPivots) {
   a->ProcessPivots();
   float elevator = 0;
   for (int i = 0; i < a->labeled_surfacepivots_count; ++i)
-    if (const auto& p = a->labeled_surfacepivots[i]; p->ch1SourceName == "celevator") elevator = p->localEulerAngles.x;
+    if (const auto& p = a->labeled_surfacepivots[i]; p->ch1SourceName == "celevator")
+      elevator = p->localEulerAngles.x;
   EXPECT_NEAR(std::fabs(elevator), 20, 1e-3);
 }
 
@@ -167,10 +169,12 @@ TEST_F(CityAeroplane, ControlPivotsSteerTheWayTheLawsMean) {
   struct Case {
     const char* pivot;
     float value;
-    int axis;     // Euler axis that answers
-    float sign;   // expected sign of its change (reduced to -180..180)
-  } cases[] = {{"cailerons", 0.9f, 2, -1}, {"cailerons", 0.1f, 2, 1},
-               {"celevator", 0.9f, 0, -1}, {"celevator", 0.1f, 0, 1}};
+    int axis;    // Euler axis that answers
+    float sign;  // expected sign of its change (reduced to -180..180)
+  } cases[] = {{"cailerons", 0.9f, 2, -1},
+               {"cailerons", 0.1f, 2, 1},
+               {"celevator", 0.9f, 0, -1},
+               {"celevator", 0.1f, 0, 1}};
   for (const Case& k : cases) {
     aidstest::AidsEngine e;
     aidstest::KeyScope keys;
@@ -186,7 +190,8 @@ TEST_F(CityAeroplane, ControlPivotsSteerTheWayTheLawsMean) {
     const Vector3 before = p->transform().eulerAngles();
     game::GPivot::setAnyPivot(k.pivot, k.value);
     e.run(40, 0.02f);
-    const float change = game::aids::reduce180(p->transform().eulerAngles()[k.axis] - before[k.axis]);
+    const float change =
+        game::aids::reduce180(p->transform().eulerAngles()[k.axis] - before[k.axis]);
     EXPECT_GT(change * k.sign, 2) << k.pivot << " " << k.value << " changed " << change;
   }
 }
