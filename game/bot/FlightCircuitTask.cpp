@@ -121,7 +121,8 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
   switch (phase_) {
     case Phase::Walk: {
       const auto progress = walker_.step(bot, why);
-      if (bot.engine().findObject("DriveAirplaneButton")) {
+      // The button shows once the player stands in the zone (it is up for a frame at load).
+      if (walker_.remaining(bot) < 10 && bot.engine().findObject("DriveAirplaneButton")) {
         bot.stopMoving();
         setPhase(bot, Phase::Board, "at the aeroplane, \"FLY\" is up");
       } else if (progress == NavWalker::Progress::Stuck) {

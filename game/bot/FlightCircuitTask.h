@@ -53,7 +53,8 @@ class FlightCircuitTask : public BotTask {
                 float maxPitch, float minPitch) const;
 
   Phase phase_ = Phase::Walk;
-  NavWalker walker_;
+  // The strip lies off the city's walkable mesh: the last leg crosses open ground.
+  NavWalker walker_{NavWalker::Settings{1.5f, 0.75f, 600.0f, 3.0f, 4}};
   engine::GameObject* plane_ = nullptr;
   double phaseStart_ = 0, lastTap_ = -1e9;
   std::vector<engine::Vector3> corners_;
