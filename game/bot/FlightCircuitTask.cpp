@@ -166,8 +166,8 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
     case Phase::Circuit: {
       const engine::Vector3& c = corners_[corner_];
       fly(bot, steerTo(in, headingTo(in.position, c), c.y, 30, 12, -8),
-          in.speed < 45 || in.position.y < c.y - 5);
-      if (flatDistance(in.position, c) < 120) {
+          in.speed < 36 || in.position.y < c.y - 5);
+      if (flatDistance(in.position, c) < 300) {
         ++corner_;
         if (corner_ == corners_.size()) {
           setPhase(bot, Phase::Final, "turning final");

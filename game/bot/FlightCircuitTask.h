@@ -24,7 +24,7 @@ class FlightCircuitTask : public BotTask {
   static constexpr const char* kPlane = "CityPlane";
   static constexpr const char* kBoardingZone = "PlaneBoardingZone";
 
-  double timeLimit() const override { return 240.0; }
+  double timeLimit() const override { return 480.0; }
   BotStatus begin(Bot& bot) override;
   BotStatus tick(Bot& bot) override;
   std::string progress(Bot& bot) const override;
