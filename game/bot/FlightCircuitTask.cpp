@@ -191,9 +191,10 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
     case Phase::Climb:
     case Phase::Circuit: {
       const engine::Vector3& c = corners_[corner_];
-      const float power = in.position.y < c.y - 5 ? 1.0f : 0.6f + 0.1f * (36 - in.speed);
+      // Little off full power: the finger's time off is time without a stick.
+      const float power = 0.85f + 0.05f * (42 - in.speed) + 0.02f * (c.y - in.position.y);
       fly(bot, steerTo(in, headingTo(in.position, c), c.y, 30, 12, -8),
-          std::clamp(power, 0.5f, 1.0f));
+          std::clamp(power, 0.7f, 1.0f));
       if (flatDistance(in.position, c) < 300) {
         ++corner_;
         if (corner_ == corners_.size()) {
