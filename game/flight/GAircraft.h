@@ -523,8 +523,29 @@ class GAircraft : public engine::Component {
  private:
   struct ElementView;
   void loadElement(ElementView& v);
-  void flowAt(const engine::Vector3& position, engine::Vector3& lastPos, const engine::Vector3& w,
-              bool isDrive, float& groundLift);
+  engine::Vector3 flowAt(const engine::Vector3& position, engine::Vector3& lastPos,
+                         const engine::Vector3& airOffset, float propwash, float dt,
+                         float& groundLift);
+  // Values every surface element of a step reads, gathered once for the step.
+  struct SurfaceStep {
+    float scale = 1, dt = 0.02f, mass = 0;
+    bool limitForces = false;         // the per-mass force limits apply
+    float lam = 0, tur = 0, stl = 0;  // laminar, turbulent and stall angles, radians
+  };
+  void prepareSurfaceStep();
+  void surfaceElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc);
+  void sumSurfaceForce(const GSurfaceDesc& d);
+  struct Axes {
+    engine::Vector3 right, up, forward;
+  };
+  // The unit axes turned by `q`: the arithmetic of rotating each axis by the quaternion, less
+  // its products with zero, so the results are the same numbers.
+  static Axes axesOf(const engine::Quaternion& q) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    return {{1 + (-(y * y) - z * z) * 2, (z * w + y * x) * 2, (-y * w + x * z) * 2},
+            {(-z * w + y * x) * 2, 1 + (-(z * z) - x * x) * 2, (x * w + z * y) * 2},
+            {(y * w + x * z) * 2, (-x * w + z * y) * 2, 1 + (-(x * x) - y * y) * 2}};
+  }
   void processDrive(GDriveDesc& d, engine::GameObject& obj, bool labeled);
   void processBasicRotor(GDriveDesc& d, engine::GameObject& obj, float u, float cf, float cs);
   float axisValue(TAxisSource source, float a, float k, float keyValue, float current) const;
@@ -557,6 +578,8 @@ class GAircraft : public engine::Component {
   engine::Vector3 surfaceForce_{0}, surfaceTorque_{0};
   engine::Vector3 rootPosition_{0}, rootScale_{1};
   engine::Quaternion rootRotation_{1, 0, 0, 0};
+  engine::Vector3 rootForward_{0, 0, 1};
+  SurfaceStep surfaceStep_;
   mutable engine::Rigidbody* body_ = nullptr;
   engine::Ref<engine::Object> bodyRef_;
   bool assembled_ = false;

@@ -81,8 +81,8 @@ void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labele
   engine::Vector3 pos;
   engine::Quaternion rot;
   placementOf(obj, pos, rot);
-  const engine::Vector3 right = rot * engine::math::kRight, up = rot * engine::math::kUp,
-                        fwd = rot * engine::math::kForward;
+  const Axes axes = axesOf(rot);
+  const engine::Vector3 &right = axes.right, &up = axes.up, &fwd = axes.forward;
   const float scale = globalSimulationScale;
   const float dt = engine::Time::fixedDeltaTime();
   engine::Rigidbody* rb = body();
@@ -92,7 +92,7 @@ void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labele
   // 1. Flow at the drive.
   float groundLift = ProcessLiftnDragOfElement_klift;
   engine::Vector3 last = d.lastPosition;
-  flowAt(pos, last, -neg_windspeed, true, groundLift);
+  tmp_v = flowAt(pos, last, -neg_windspeed, kineticsPropwash_internal, dt, groundLift);
   ProcessLiftnDragOfElement_klift = groundLift;
   tmp_x = glm::dot(tmp_v, right);
   tmp_y = glm::dot(tmp_v, up);
