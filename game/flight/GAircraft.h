@@ -535,6 +535,9 @@ class GAircraft : public engine::Component {
   void prepareSurfaceStep();
   void surfaceElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc);
   void sumSurfaceForce(const GSurfaceDesc& d);
+  [[gnu::noinline]] void logSurfaceElement(const engine::GameObject& obj, const char* flags,
+                                           float fx, float fy, float fz, float kx, float ky,
+                                           float kz) const;
   struct Axes {
     engine::Vector3 right, up, forward;
   };

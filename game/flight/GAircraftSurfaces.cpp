@@ -98,7 +98,8 @@ void GAircraft::ProcessLiftnDrag() {
   for (int i = 0; i < labeled_surfacedrives_count; ++i) {
     const auto& dr = *labeled_surfacedrives[static_cast<size_t>(i)];
     engine::GameObject* dg = dr.sceneObject.get();
-    if (!dr.bladeWashEnabled || !dg) continue;
+    // A drive that blows nothing adds nothing to any element's wash.
+    if (!dr.bladeWashEnabled || !dg || dr.bladeWashSpeed == 0) continue;
     engine::Vector3 dp;
     engine::Quaternion dq;
     placementOf(*dg, dp, dq);
@@ -476,12 +477,16 @@ void GAircraft::surfaceElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
   d.drag = d.drag * (1 - kineticsDragFilter * scale) + dr * kineticsDragFilter * scale;
   d.lift = d.lift * (1 - kineticsLiftFilter * scale) + li * kineticsLiftFilter * scale;
 
-  if (d.surfaceDebug && globalDebugMore) {
-    log("surf name(" + obj->name() + ") flags(" + flags + ") speed(" + fmt::format("{}", fx) +
-        ", " + fmt::format("{}", fy) + ", " + fmt::format("{}", fz) + ") turbulence(" +
-        fmt::format("{}", kx) + ", " + fmt::format("{}", ky) + ", " + fmt::format("{}", kz) +
-        ") drag-n-lift" + vec(dr) + " shape-lift" + vec(li));
-  }
+  if (d.surfaceDebug && globalDebugMore) logSurfaceElement(*obj, flags, fx, fy, fz, kx, ky, kz);
+}
+
+// Kept out of the element step: the text is built only for elements being debugged.
+void GAircraft::logSurfaceElement(const engine::GameObject& obj, const char* flags, float fx,
+                                  float fy, float fz, float kx, float ky, float kz) const {
+  log("surf name(" + obj.name() + ") flags(" + flags + ") speed(" + fmt::format("{}", fx) + ", " +
+      fmt::format("{}", fy) + ", " + fmt::format("{}", fz) + ") turbulence(" +
+      fmt::format("{}", kx) + ", " + fmt::format("{}", ky) + ", " + fmt::format("{}", kz) +
+      ") drag-n-lift" + vec(drag) + " shape-lift" + vec(lift));
 }
 
 // The forces of the step as they reach the body. Lift is along the element's up axis, so when
