@@ -563,6 +563,9 @@ class GAircraft : public engine::Component {
   void captureRoot();
   void placementOf(const engine::GameObject& obj, engine::Vector3& position,
                    engine::Quaternion& rotation) const;
+  // World position of an element as its transform would give it: read from the root's matrix
+  // captured for this step while the root has not moved since.
+  engine::Vector3 worldPositionOf(const engine::GameObject& obj) const;
   engine::GameObject* findSoundObject();
 
   // The labeled drives that blow wash, gathered once per step for all surfaces.
@@ -582,6 +585,8 @@ class GAircraft : public engine::Component {
   engine::Vector3 rootPosition_{0}, rootScale_{1};
   engine::Quaternion rootRotation_{1, 0, 0, 0};
   engine::Vector3 rootForward_{0, 0, 1};
+  engine::Matrix4x4 rootMatrix_{1};
+  uint32_t rootVersion_ = 0;
   SurfaceStep surfaceStep_;
   mutable engine::Rigidbody* body_ = nullptr;
   engine::Ref<engine::Object> bodyRef_;

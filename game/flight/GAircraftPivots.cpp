@@ -147,8 +147,7 @@ void GAircraft::ProcessTrails() {
   for (int i = 0; i < labeled_surfacedrives_count; ++i) {
     const auto& d = *labeled_surfacedrives[static_cast<size_t>(i)];
     if (engine::GameObject* dg = d.sceneObject.get(); dg && d.bladeWashEnabled)
-      trailWash_.push_back(
-          {dg->transform().position(), d.bladeWashRadiusTangent, d.bladeWashSpeed});
+      trailWash_.push_back({worldPositionOf(*dg), d.bladeWashRadiusTangent, d.bladeWashSpeed});
   }
   for (int i = 0; i < surfacetrails_count; ++i)
     if (GTrail* t = surfacetrails[static_cast<size_t>(i)].get())
@@ -257,7 +256,7 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
   // newest point takes without the extra drift of addTrails.
   const engine::Vector3 drift = w + addTrails_value;
   if (emit) {
-    t.linePoints[ns] = obj.transform().position() - t.runDrift - addTrails_value;
+    t.linePoints[ns] = worldPositionOf(obj) - t.runDrift - addTrails_value;
     grow(newest, t.linePoints[ns]);
   } else {
     t.linePoints[ns] = engine::Vector3{0};

@@ -41,6 +41,18 @@ void GAircraft::captureRoot() {
   rootRotation_ = t.rotation();
   rootScale_ = t.lossyScale();
   rootForward_ = axesOf(rootRotation_).forward;
+  rootMatrix_ = t.localToWorldMatrix();
+  rootVersion_ = t.version();
+}
+
+engine::Vector3 GAircraft::worldPositionOf(const engine::GameObject& obj) const {
+  const engine::Transform& t = obj.transform();
+  if (t.parent() != &transform() || transform().version() != rootVersion_) return t.position();
+  // The engine's product of the parent's matrix with the child's offset, term by term in its
+  // order: the same numbers, without building the child's whole matrix.
+  const engine::Vector3& lp = t.localPosition();
+  const engine::Matrix4x4& m = rootMatrix_;
+  return engine::Vector3(m[0] * lp.x + m[1] * lp.y + m[2] * lp.z + m[3] * 1.0f);
 }
 
 void GAircraft::placementOf(const engine::GameObject& obj, engine::Vector3& position,
