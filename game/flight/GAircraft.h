@@ -104,6 +104,7 @@ class GAircraft : public engine::Component {
     bool cameraCanRotate = true;
     std::string pivotId;
     float rpmThreshold = 360;
+    PivotSlot rpmSlot;  // the registry place of pivotId + ".rpm" (working state)
     void describe(engine::Fields& f) {
       f("sceneObject", sceneObject)("lospeed", lospeed)("hispeed", hispeed)(
           "cameraPosition", cameraPosition)("cameraCanRotate", cameraCanRotate)("pivotId", pivotId)(
@@ -549,13 +550,13 @@ class GAircraft : public engine::Component {
             {(-z * w + y * x) * 2, 1 + (-(z * z) - x * x) * 2, (x * w + z * y) * 2},
             {(y * w + x * z) * 2, (-x * w + z * y) * 2, 1 + (-(x * x) - y * y) * 2}};
   }
-  void processDrive(GDriveDesc& d, engine::GameObject& obj, bool labeled);
+  void processDrive(GDriveDesc& d, engine::GameObject& obj, bool labeled, GPivot::Registry& pivots);
   void processBasicRotor(GDriveDesc& d, engine::GameObject& obj, float u, float cf, float cs);
   float axisValue(TAxisSource source, float a, float k, float keyValue, float current) const;
   void prepareTrailLine(engine::GameObject& child, GTrailDesc& t);
   void processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAllowed, bool advance,
                     const engine::Vector3& w);
-  void processPivot(GPivotDesc& p, engine::GameObject& obj);
+  void processPivot(GPivotDesc& p, engine::GameObject& obj, GPivot::Registry& pivots);
   void setChildRenderer(engine::GameObject& child, bool on);
   static engine::Component* meshRendererOf(engine::GameObject& obj);
   // World placement of an element: direct children of the aircraft are placed from the root's

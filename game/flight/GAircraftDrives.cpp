@@ -50,12 +50,13 @@ void GAircraft::ProcessDrives() {
   neg_windspeed = GWindBasic::windAt(gameObject().engine(), p) + vibrationGet();
   kineticsGroundEffectForce = 0;
   hasRotor_ = false;
+  GPivot::Registry& pivots = GPivot::anyPivots.get(gameObject().engine());
   for (int i = 0; i < surfacedrives_count; ++i)
     if (GDrive* d = surfacedrives[static_cast<size_t>(i)].get())
-      processDrive(*d, d->gameObject(), false);
+      processDrive(*d, d->gameObject(), false, pivots);
   for (int i = 0; i < labeled_surfacedrives_count; ++i) {
     auto& d = *labeled_surfacedrives[static_cast<size_t>(i)];
-    if (engine::GameObject* g = d.sceneObject.get()) processDrive(d, *g, true);
+    if (engine::GameObject* g = d.sceneObject.get()) processDrive(d, *g, true, pivots);
   }
   // The rpm gauge and the "engine" pivot source read the first drive's shaft, in degrees.
   if (surfacedrives_count > 0 && surfacedrives[0])
@@ -69,7 +70,7 @@ void GAircraft::ProcessDrives() {
     if (!g || !(m.lospeed || m.hispeed)) continue;
     engine::Component* r = meshRendererOf(*g);
     if (!r) continue;
-    const float rpm = GPivot::getAnyPivot(m.pivotId + ".rpm");
+    const float rpm = GPivot::getAnyPivot(pivots, m.rpmSlot, m.pivotId, ".rpm");
     if (m.lospeed)
       r->setEnabled(rpm < m.rpmThreshold);
     else
@@ -77,7 +78,8 @@ void GAircraft::ProcessDrives() {
   }
 }
 
-void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labeled) {
+void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labeled,
+                             GPivot::Registry& pivots) {
   engine::Vector3 pos;
   engine::Quaternion rot;
   placementOf(obj, pos, rot);
@@ -217,13 +219,14 @@ void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labele
 
   // 6. Publishing.
   if (!d.shaftOutputPivotId.empty()) {
+    const std::string& id = d.shaftOutputPivotId;
     if (d.type == T::cos) {
-      GPivot::setAnyPivot(d.shaftOutputPivotId, std::cos(d.drive_shaft));
+      GPivot::setAnyPivot(pivots, d.shaftSlot, id, {}, std::cos(d.drive_shaft));
     } else if (d.type == T::sin) {
-      GPivot::setAnyPivot(d.shaftOutputPivotId, std::sin(d.drive_shaft));
+      GPivot::setAnyPivot(pivots, d.shaftSlot, id, {}, std::sin(d.drive_shaft));
     } else {
-      GPivot::setAnyPivot(d.shaftOutputPivotId, d.drive_shaft);
-      GPivot::setAnyPivot(d.shaftOutputPivotId + ".rpm", d.drive_rpm);
+      GPivot::setAnyPivot(pivots, d.shaftSlot, id, {}, d.drive_shaft);
+      GPivot::setAnyPivot(pivots, d.rpmSlot, id, ".rpm", d.drive_rpm);
     }
   }
   // 7. Total.

@@ -41,25 +41,27 @@ void GAircraft::ProcessPivots() {
   }
   gaugesGs_lastValue = bodyVelocity;
 
+  GPivot::Registry& pivots = GPivot::anyPivots.get(gameObject().engine());
   for (int i = 0; i < surfacepivots_count; ++i)
     if (GPivot* pv = surfacepivots[static_cast<size_t>(i)].get())
-      processPivot(*pv, pv->gameObject());
+      processPivot(*pv, pv->gameObject(), pivots);
   for (int i = 0; i < labeled_surfacepivots_count; ++i) {
     auto& d = *labeled_surfacepivots[static_cast<size_t>(i)];
-    if (engine::GameObject* g = d.sceneObject.get()) processPivot(d, *g);
+    if (engine::GameObject* g = d.sceneObject.get()) processPivot(d, *g, pivots);
   }
 }
 
-void GAircraft::processPivot(GPivotDesc& pv, engine::GameObject& obj) {
+void GAircraft::processPivot(GPivotDesc& pv, engine::GameObject& obj, GPivot::Registry& pivots) {
   using S = GPivot::TAxisSource;
-  auto contribution = [&](S src, const std::string& name, float mn, float mx, float turns) {
+  auto contribution = [&](S src, PivotSlot& slot, const std::string& name, float mn, float mx,
+                          float turns) {
     auto sweep = [&](float v) { return mn + (mx - mn) * turns * v; };
     auto spin = [&](float g) { return (g - mn) * 360.0f * turns; };
     switch (src) {
       case S::dummy:
         return mn;
       case S::any: {
-        const float v = GPivot::getAnyPivot(name);
+        const float v = GPivot::getAnyPivot(pivots, slot, name, {});
         if (std::fabs(mx - mn) < 1e-6f) return spin(v);
         return mn + v * (mx - mn) * turns;
       }
@@ -95,14 +97,14 @@ void GAircraft::processPivot(GPivotDesc& pv, engine::GameObject& obj) {
         return 0.0f;
     }
   };
-  float a = contribution(pv.ch1Source, pv.ch1SourceName, pv.ch1PivotAngleWhenMin,
+  float a = contribution(pv.ch1Source, pv.chSlots[0], pv.ch1SourceName, pv.ch1PivotAngleWhenMin,
                          pv.ch1PivotAngleWhenMax, pv.ch1PivotTurnsPerUnit) +
-            contribution(pv.ch2Source, pv.ch2SourceName, pv.ch2PivotAngleWhenMin,
+            contribution(pv.ch2Source, pv.chSlots[1], pv.ch2SourceName, pv.ch2PivotAngleWhenMin,
                          pv.ch2PivotAngleWhenMax, pv.ch2PivotTurnsPerUnit) +
-            contribution(pv.ch3Source, pv.ch3SourceName, pv.ch3PivotAngleWhenMin,
+            contribution(pv.ch3Source, pv.chSlots[2], pv.ch3SourceName, pv.ch3PivotAngleWhenMin,
                          pv.ch3PivotAngleWhenMax, pv.ch3PivotTurnsPerUnit);
   a = std::min(std::max(a, pv.limitMin), pv.limitMax);
-  GPivot::setAnyPivot(pv.id, a);
+  GPivot::setAnyPivot(pivots, pv.idSlot, pv.id, {}, a);
   const engine::Vector3 before = pv.localEulerAngles;
   switch (pv.rotationPivotAxis) {
     case GPivot::TAxisOrientation::up:
