@@ -517,7 +517,7 @@ void GAircraft::limitDrag() {
   // that the split holds for the step the forces act in even in a fast spin.
   auto split = [&](GSurfaceDesc& d) {
     const engine::Vector3 flow = forceLimiter_.pointVelocity(d.lastPosition) + neg_windspeed;
-    const engine::Vector3 along = engine::math::normalized(flow);
+    const engine::Vector3 along = ForceLimiter::unit(flow);
     const float l = glm::dot(d.lift, along);
     d.appliedLift = (d.lift - along * l) * scale;
     d.appliedBrake = (d.drag + along * std::min(l, 0.0f)) * scale;
