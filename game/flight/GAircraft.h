@@ -580,6 +580,7 @@ class GAircraft : public engine::Component {
     float radius, speed;
   };
   std::vector<TrailWash> trailWash_;
+  std::vector<int> washedSlots_;  // the trail slots the wash moved this step
   ForceLimiter forceLimiter_;
   // The surface forces of the step, summed about the centre of mass.
   engine::Vector3 surfaceForce_{0}, surfaceTorque_{0};

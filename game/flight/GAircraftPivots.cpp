@@ -1,4 +1,5 @@
 // Gauges, pivots and trails: what the aircraft shows after the forces of a step.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -188,8 +189,10 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
     b.max = glm::max(b.max, p);
   };
   // The live run's points become plain points (it stops being the live run).
+  bool settled = false;
   auto settle = [&] {
     if (t.runNewest < 0 || t.runDrift == engine::Vector3{0}) return;
+    settled = true;
     for (int k = 0, s = t.runNewest; k < t.runLength; ++k, s = prev(s))
       t.linePoints[static_cast<size_t>(s)] += t.runDrift;
     t.runDrift = engine::Vector3{0};
@@ -278,6 +281,7 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
   const int count = n >= 2 ? n - 1 : 0;
   const bool lineMoved = start != t.lineStart || count != t.lineCount;
   bool lineDirty = lineMoved || drift != engine::Vector3{0};
+  washedSlots_.clear();
   if (!trailWash_.empty()) {
     const float scale = globalSimulationScale;
     const float dt = engine::Time::fixedDeltaTime();
@@ -302,21 +306,46 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
           P -= fwd * d.speed * scale * dt * (R - dist) * (R - dist) / (R * R);
           t.linePoints[static_cast<size_t>(s)] = P - t.runDrift;
           grow(s, t.linePoints[static_cast<size_t>(s)]);
+          washedSlots_.push_back(s);
           if (line && !lineDirty && count > 0) {
             const int j = (start - s + N) % N;
-            if (j < count) line->positions[static_cast<size_t>(j)] = P;
+            if (j < count) {
+              line->positions[static_cast<size_t>(j)] = P;
+              if (t.linePoints[static_cast<size_t>(s)] + t.runDrift != P) t.lineExact = false;
+            }
           }
         }
       }
     }
   }
   if (!line) return;
+  std::vector<engine::Vector3>& shown = line->positions;
+  auto pointOf = [&](int slot) { return t.linePoints[static_cast<size_t>(slot)] + t.runDrift; };
   if (count == 0) {
     if (line->positionCount() != 0) line->setPositionCount(0);
+    t.lineExact = true;
+  } else if (lineDirty && t.lineExact && !settled && drift == engine::Vector3{0} &&
+             t.lineStart >= 0 && prev(start) == t.lineStart &&
+             static_cast<int>(shown.size()) == t.lineCount &&
+             (count == t.lineCount || count == t.lineCount + 1)) {
+    // The run advanced by one slot and nothing drifted: the shown points stay as they are,
+    // one place further back, with the new slot in front (and the oldest dropped when the
+    // length held). The points the wash moved this step are written again.
+    if (count == t.lineCount) {
+      std::copy_backward(shown.begin(), shown.end() - 1, shown.end());
+      shown.front() = pointOf(start);
+    } else {
+      shown.insert(shown.begin(), pointOf(start));
+    }
+    for (int s : washedSlots_) {
+      const int j = (start - s + N) % N;
+      if (j < count) shown[static_cast<size_t>(j)] = pointOf(s);
+    }
   } else if (lineDirty) {
     line->setPositionCount(count);
     for (int k = 0, s = start; k < count; ++k, s = prev(s))
-      line->positions[static_cast<size_t>(k)] = t.linePoints[static_cast<size_t>(s)] + t.runDrift;
+      shown[static_cast<size_t>(k)] = pointOf(s);
+    t.lineExact = true;
   }
   t.lineStart = start;
   t.lineCount = count;
