@@ -564,11 +564,22 @@ class GAircraft : public engine::Component {
   void captureRoot();
   void placementOf(const engine::GameObject& obj, engine::Vector3& position,
                    engine::Quaternion& rotation) const;
+  void placementOf(const engine::GameObject& obj, engine::Vector3& position, Axes& axes) const;
   // World position of an element as its transform would give it: read from the root's matrix
   // captured for this step while the root has not moved since.
   engine::Vector3 worldPositionOf(const engine::GameObject& obj) const;
   engine::GameObject* findSoundObject();
 
+  // Wind and shake at the aircraft: both advance their state on the first read of a step only,
+  // so every later read in the same step gives the same values; within a step they are read
+  // once and kept.
+  struct StepAir {
+    bool inStep = false, windRead = false, shakeRead = false;
+    engine::Vector3 wind{0}, shake{0};
+  };
+  StepAir stepAir_;
+  engine::Vector3 windAt(const engine::Vector3& p);
+  engine::Vector3 shake();
   // The labeled drives that blow wash, gathered once per step for all surfaces.
   struct WashSource {
     engine::Vector3 position, right, up, forward;
@@ -586,6 +597,7 @@ class GAircraft : public engine::Component {
   engine::Vector3 surfaceForce_{0}, surfaceTorque_{0};
   engine::Vector3 rootPosition_{0}, rootScale_{1};
   engine::Quaternion rootRotation_{1, 0, 0, 0};
+  Axes rootAxes_{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   engine::Vector3 rootForward_{0, 0, 1};
   engine::Matrix4x4 rootMatrix_{1};
   uint32_t rootVersion_ = 0;

@@ -47,7 +47,7 @@ void GAircraft::ProcessDrives() {
   total_engine_force = 0;
   captureRoot();
   const engine::Vector3 p = rootPosition_;
-  neg_windspeed = GWindBasic::windAt(gameObject().engine(), p) + vibrationGet();
+  neg_windspeed = windAt(p) + shake();
   kineticsGroundEffectForce = 0;
   hasRotor_ = false;
   GPivot::Registry& pivots = GPivot::anyPivots.get(gameObject().engine());
@@ -81,9 +81,8 @@ void GAircraft::ProcessDrives() {
 void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labeled,
                              GPivot::Registry& pivots) {
   engine::Vector3 pos;
-  engine::Quaternion rot;
-  placementOf(obj, pos, rot);
-  const Axes axes = axesOf(rot);
+  Axes axes;
+  placementOf(obj, pos, axes);
   const engine::Vector3 &right = axes.right, &up = axes.up, &fwd = axes.forward;
   const float scale = globalSimulationScale;
   const float dt = engine::Time::fixedDeltaTime();
@@ -161,7 +160,7 @@ void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labele
         prop_a = (90 - d.bladeAngleYaw) * kDeg;
         prop_vn = prop_v * std::cos(prop_a);
         const engine::Vector3 bv = rb ? rb->velocity() : engine::Vector3{0};
-        const float inflow = glm::dot(transform().forward(), bv + neg_windspeed);
+        const float inflow = glm::dot(rootForward_, bv + neg_windspeed);
         prop_vnd = inflow < prop_vn ? prop_vn - inflow : prop_vn;
         d.drive_output = prop_o * prop_vnd * prop_vnd;
         d.bladeWashSpeed = prop_vnd;

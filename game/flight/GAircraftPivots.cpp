@@ -26,7 +26,7 @@ void GAircraft::ProcessPivots() {
   speed = speed * (1 - speed_filter) + glm::length(p - speed_lastPosition) / dt * speed_filter;
   speed_lastPosition = p;
   if (gaugesAirspeedGenerate) {
-    neg_windspeed = -GWindBasic::windAt(gameObject().engine(), p) - vibrationGet();
+    neg_windspeed = -windAt(p) - shake();
     gaugesAirspeed_output = (glm::length(bodyVelocity) + glm::length(neg_windspeed)) / scale;
   }
   if (gaugesHeadingGenerate) {
@@ -143,8 +143,7 @@ void GAircraft::ProcessTrails() {
     surfacetrails_interval_count -= 1;
   }
   const engine::Vector3 p = transform().position();
-  const engine::Vector3 w =
-      GWindBasic::windAt(gameObject().engine(), p) * engine::Time::fixedDeltaTime();
+  const engine::Vector3 w = windAt(p) * engine::Time::fixedDeltaTime();
   neg_windspeed = w;
   trailWash_.clear();
   for (int i = 0; i < labeled_surfacedrives_count; ++i) {

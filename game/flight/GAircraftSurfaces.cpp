@@ -40,7 +40,8 @@ void GAircraft::captureRoot() {
   rootPosition_ = t.position();
   rootRotation_ = t.rotation();
   rootScale_ = t.lossyScale();
-  rootForward_ = axesOf(rootRotation_).forward;
+  rootAxes_ = axesOf(rootRotation_);
+  rootForward_ = rootAxes_.forward;
   rootMatrix_ = t.localToWorldMatrix();
   rootVersion_ = t.version();
 }
@@ -67,6 +68,20 @@ void GAircraft::placementOf(const engine::GameObject& obj, engine::Vector3& posi
   }
 }
 
+void GAircraft::placementOf(const engine::GameObject& obj, engine::Vector3& position,
+                            Axes& axes) const {
+  const engine::Transform& t = obj.transform();
+  if (t.parent() == &transform()) {
+    position = rootPosition_ + rootRotation_ * (rootScale_ * t.localPosition());
+    // Most elements sit square to the root: they turn with it, and its axes are theirs.
+    const engine::Quaternion& local = t.localRotation();
+    axes = local == engine::Quaternion{1, 0, 0, 0} ? rootAxes_ : axesOf(rootRotation_ * local);
+  } else {
+    position = t.position();
+    axes = axesOf(t.rotation());
+  }
+}
+
 void GAircraft::prepareSurfaceStep() {
   SurfaceStep& s = surfaceStep_;
   s.scale = globalSimulationScale;
@@ -82,7 +97,7 @@ void GAircraft::prepareSurfaceStep() {
 void GAircraft::ProcessLiftnDrag() {
   captureRoot();
   const engine::Vector3 p = rootPosition_;
-  neg_windspeed = -GWindBasic::windAt(gameObject().engine(), p) - vibrationGet();
+  neg_windspeed = -windAt(p) - shake();
   airdensity = 1.196f * std::pow(0.00055f, (height + p.y) / 60000.0f);
   kdrag = airdensity * 0.5f * globalDragMultiplier;
   klift = airdensity * 0.5f * globalLiftMultiplier;
@@ -113,9 +128,8 @@ void GAircraft::ProcessLiftnDrag() {
     // A drive that blows nothing adds nothing to any element's wash.
     if (!dr.bladeWashEnabled || !dg || dr.bladeWashSpeed == 0) continue;
     engine::Vector3 dp;
-    engine::Quaternion dq;
-    placementOf(*dg, dp, dq);
-    const Axes ax = axesOf(dq);
+    Axes ax;
+    placementOf(*dg, dp, ax);
     washSources_.push_back({dp, ax.right, ax.up, ax.forward, dr.bladeWashSpeed});
   }
 
@@ -230,9 +244,8 @@ void GAircraft::surfaceElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
   if (globalDebugMore && d.surfaceDebug) ProcessLiftnDragOfElement_kname = obj->name();
   const SurfaceStep& step = surfaceStep_;
   engine::Vector3 pos;
-  engine::Quaternion rot;
-  placementOf(*obj, pos, rot);
-  const Axes axes = axesOf(rot);
+  Axes axes;
+  placementOf(*obj, pos, axes);
   const engine::Vector3 &right = axes.right, &up = axes.up, &fwd = axes.forward;
   const float scale = step.scale;
   if (GAircraftDropPointVelocity) d.lastPosition = pos;
@@ -402,10 +415,15 @@ void GAircraft::surfaceElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
       [&] { return dragOf(d.shapeZNegative, d.coefficientZDragWhenZNegativeFlow); }, aZ, kz, anZ,
       stZ);
   const float kl = klift * groundLift;
+  const bool finiteLift = std::isfinite(kl);
   auto liftTerm = [&](int bit, bool on, float a, bool positive, auto c, float area, float k,
                       bool an, bool st) {
     if (!on || (positive ? !(a > 0) : !(a < 0))) return;
-    li += up * powAbs(a, e) * area * c() * kl * k;
+    const float p = powAbs(a, e), coefficient = c();
+    // A face without lift adds exactly nothing while the product stays finite: many faces
+    // have none, so their sums are skipped.
+    if (coefficient != 0 || !(p * area < 1e30f) || !finiteLift)
+      li += up * p * area * coefficient * kl * k;
     stats(area, an, st, k);
     flags[bit] = '1';
   };
