@@ -298,7 +298,9 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
         const int first = b * GTrailDesc::kBlock, last = std::min(first + GTrailDesc::kBlock, N);
         for (int s = first; s < last; ++s) {
           if (!t.linePointsEnabled[static_cast<size_t>(s)]) continue;
-          if ((t.runNewest - s + N) % N >= n) continue;  // not in the live run
+          // Slots back from the newest of the run (both in [0, N): no division needed).
+          const int back = t.runNewest - s < 0 ? t.runNewest - s + N : t.runNewest - s;
+          if (back >= n) continue;  // not in the live run
           engine::Vector3 P = t.linePoints[static_cast<size_t>(s)] + t.runDrift;
           const float dist = glm::length(P - d.position);
           if (!(dist < reach)) continue;
