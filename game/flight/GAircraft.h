@@ -532,6 +532,7 @@ class GAircraft : public engine::Component {
     float scale = 1, dt = 0.02f, mass = 0;
     bool limitForces = false;         // the per-mass force limits apply
     float lam = 0, tur = 0, stl = 0;  // laminar, turbulent and stall angles, radians
+    bool parentLaminar = false;       // faces that defer to the aircraft analyse the flow
   };
   void prepareSurfaceStep();
   void surfaceElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc);

@@ -92,6 +92,7 @@ void GAircraft::prepareSurfaceStep() {
   s.lam = globalDefaultLaminarLimitAngle * kDeg;
   s.tur = globalDefaultTurbulentLimitAngle * kDeg;
   s.stl = globalDefaultStallLimitAngle * kDeg;
+  s.parentLaminar = globalDefaultBehaviour == TSurfaceBehaviourType::laminar_analysis;
 }
 
 void GAircraft::ProcessLiftnDrag() {
@@ -286,12 +287,10 @@ void GAircraft::surfaceElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
   bool anX = false, anY = false, anZ = false, stX = false, stY = false, stZ = false;
   float turbX = 0, turbY = 0, turbZ = 0;
   if (globalAnalysisLaminarEnabled) {
-    // As behaviourFromTSurfaceBehaviourType(b, globalDefaultBehaviour, default_behaviour).
+    // As behaviourFromTSurfaceBehaviourType(b, globalDefaultBehaviour, default_behaviour) ==
+    // laminar_analysis.
     auto laminar = [&](B b) {
-      const B r = b == B::default_behaviour
-                      ? B::default_behaviour
-                      : (b == B::parent_behaviour ? globalDefaultBehaviour : b);
-      return r == B::laminar_analysis;
+      return b == B::laminar_analysis || (b == B::parent_behaviour && step.parentLaminar);
     };
     auto analyse = [&](float a, float o1, float o2, B bp, B bn, float& turb, float& k, bool& an,
                        bool& st) {
