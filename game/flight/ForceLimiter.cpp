@@ -24,15 +24,6 @@ void ForceLimiter::begin(const engine::Rigidbody& body, float dt) {
   inverseInertia_ = {inv(I.x), inv(I.y), inv(I.z)};
 }
 
-void ForceLimiter::accept(const engine::Vector3& at, const engine::Vector3& flow,
-                          const engine::Vector3& force) {
-  const engine::Vector3 arm = at - centre_;
-  impulse_ += force;
-  moment_ += glm::cross(arm, force);
-  const engine::Vector3 dir = unit(force);
-  entries_.push_back({arm, dir, glm::dot(flow, dir)});
-}
-
 engine::Vector3 ForceLimiter::angularResponse(const engine::Vector3& angularImpulse) const {
   const engine::Vector3 local = glm::inverse(frame_) * angularImpulse;
   return frame_ * (local * inverseInertia_);

@@ -60,7 +60,14 @@ class ForceLimiter {
     engine::Vector3 arm, dir;
     float before;
   };
-  void accept(const engine::Vector3& at, const engine::Vector3& flow, const engine::Vector3& force);
+  void accept(const engine::Vector3& at, const engine::Vector3& flow,
+              const engine::Vector3& force) {
+    const engine::Vector3 arm = at - centre_;
+    impulse_ += force;
+    moment_ += glm::cross(arm, force);
+    const engine::Vector3 dir = unit(force);
+    entries_.push_back({arm, dir, glm::dot(flow, dir)});
+  }
   // The angular velocity change of a torque impulse.
   engine::Vector3 angularResponse(const engine::Vector3& angularImpulse) const;
 

@@ -43,7 +43,7 @@ void GAircraft::SetDrives(float engine_throttle) {
   }
 }
 
-void GAircraft::ProcessDrives() {
+[[gnu::flatten]] void GAircraft::ProcessDrives() {
   total_engine_force = 0;
   captureRoot();
   const engine::Vector3 p = rootPosition_;

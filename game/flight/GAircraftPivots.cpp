@@ -11,7 +11,7 @@
 
 namespace game {
 
-void GAircraft::ProcessPivots() {
+[[gnu::flatten]] void GAircraft::ProcessPivots() {
   const engine::Transform& t = transform();
   const engine::Vector3 p = t.position();
   const float scale = globalSimulationScale;
@@ -134,7 +134,7 @@ bool GAircraft::addTrails(const engine::Vector3& delta) {
   return true;
 }
 
-void GAircraft::ProcessTrails() {
+[[gnu::flatten]] void GAircraft::ProcessTrails() {
   bool advance = false;
   if (surfacetrails_interval_count < 2) {
     advance = true;
