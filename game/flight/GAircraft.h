@@ -602,6 +602,7 @@ class GAircraft : public engine::Component {
   engine::Vector3 rootForward_{0, 0, 1};
   engine::Matrix4x4 rootMatrix_{1};
   uint32_t rootVersion_ = 0;
+  bool rootCaptured_ = false;
   SurfaceStep surfaceStep_;
   mutable engine::Rigidbody* body_ = nullptr;
   engine::Ref<engine::Object> bodyRef_;

@@ -37,6 +37,9 @@ std::string vec(const engine::Vector3& v) {
 
 void GAircraft::captureRoot() {
   const engine::Transform& t = transform();
+  // Unmoved since the last capture (the drives captured it earlier in this step): as it was.
+  if (rootCaptured_ && t.version() == rootVersion_) return;
+  rootCaptured_ = true;
   rootPosition_ = t.position();
   rootRotation_ = t.rotation();
   rootScale_ = t.lossyScale();
@@ -80,6 +83,14 @@ void GAircraft::placementOf(const engine::GameObject& obj, engine::Vector3& posi
     position = t.position();
     axes = axesOf(t.rotation());
   }
+}
+
+[[gnu::always_inline]] inline void GAircraft::sumSurfaceForce(const GSurfaceDesc& d) {
+  const engine::Vector3 f = d.appliedBrake + d.appliedLift;
+  if (!std::isfinite(f.x + f.y + f.z)) return;
+  // The first pass left the element's position of this step in lastPosition.
+  surfaceForce_ += f;
+  surfaceTorque_ += glm::cross(d.lastPosition - forceLimiter_.centre(), f);
 }
 
 void GAircraft::prepareSurfaceStep() {
@@ -564,14 +575,6 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurface
   engine::GameObject* obj = gsurf ? &gsurf->gameObject() : gsurfdesc->sceneObject.get();
   if (!obj || !body()) return;
   sumSurfaceForce(d);
-}
-
-void GAircraft::sumSurfaceForce(const GSurfaceDesc& d) {
-  const engine::Vector3 f = d.appliedBrake + d.appliedLift;
-  if (!std::isfinite(f.x + f.y + f.z)) return;
-  // The first pass left the element's position of this step in lastPosition.
-  surfaceForce_ += f;
-  surfaceTorque_ += glm::cross(d.lastPosition - forceLimiter_.centre(), f);
 }
 
 }  // namespace game
