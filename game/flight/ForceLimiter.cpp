@@ -19,13 +19,14 @@ void ForceLimiter::begin(const engine::Rigidbody& body, float dt) {
   angular_ = body.angularVelocity();
   maxSpin_ = body.maxAngularVelocity();
   frame_ = body.rotation() * body.inertiaTensorRotation();
+  frameInverse_ = glm::inverse(frame_);
   const engine::Vector3 I = body.inertiaTensor();
   auto inv = [](float v) { return v > 0 && std::isfinite(v) ? 1 / v : 0.0f; };
   inverseInertia_ = {inv(I.x), inv(I.y), inv(I.z)};
 }
 
 engine::Vector3 ForceLimiter::angularResponse(const engine::Vector3& angularImpulse) const {
-  const engine::Vector3 local = glm::inverse(frame_) * angularImpulse;
+  const engine::Vector3 local = frameInverse_ * angularImpulse;
   return frame_ * (local * inverseInertia_);
 }
 

@@ -75,6 +75,7 @@ class ForceLimiter {
   engine::Vector3 impulse_{0}, moment_{0};
   engine::Vector3 centre_{0}, linear_{0}, angular_{0};
   engine::Quaternion frame_{1, 0, 0, 0};  // principal axes in world space
+  engine::Quaternion frameInverse_{1, 0, 0, 0};
   engine::Vector3 inverseInertia_{0};
   float inverseMass_ = 0;
   float maxSpin_ = 0;
