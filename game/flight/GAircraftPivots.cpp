@@ -12,8 +12,8 @@
 namespace game {
 
 [[gnu::flatten]] void GAircraft::ProcessPivots() {
-  const engine::Transform& t = transform();
-  const engine::Vector3 p = t.position();
+  captureRoot();  // a no-op within a step: the root has not moved since the surfaces
+  const engine::Vector3 p = rootPosition_;
   const float scale = globalSimulationScale;
   const float dt = engine::Time::fixedDeltaTime();
 
@@ -30,15 +30,15 @@ namespace game {
     gaugesAirspeed_output = (glm::length(bodyVelocity) + glm::length(neg_windspeed)) / scale;
   }
   if (gaugesHeadingGenerate) {
-    const engine::Vector3 f = t.forward();
+    const engine::Vector3 f = rootAxes_.forward;
     // A single-argument arctangent: the reading repeats every half turn.
     gaugesHeading_output = std::atan(f.x / f.z) * 180.0f / engine::math::kPi;
     if (!std::isfinite(gaugesHeading_output)) gaugesHeading_output = f.x >= 0 ? 90.0f : -90.0f;
   }
   if (gaugesGsGenerate) {
     const engine::Vector3 d = bodyVelocity - gaugesGs_lastValue;
-    gaugesGs_output = glm::dot(d, t.up()) / scale;
-    gaugesHGs_output = glm::dot(d, t.right()) / scale;
+    gaugesGs_output = glm::dot(d, rootAxes_.up) / scale;
+    gaugesHGs_output = glm::dot(d, rootAxes_.right) / scale;
   }
   gaugesGs_lastValue = bodyVelocity;
 
