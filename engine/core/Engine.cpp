@@ -17,18 +17,26 @@
 
 namespace engine {
 namespace {
-Engine* currentEngine = nullptr;
+// Live engines in creation order; the newest is the running one. A list rather than a link to
+// the previous engine, so ending an older engine first never leaves a dangling current one.
+std::vector<Engine*>& liveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 
 Component* asComponent(const std::shared_ptr<detail::Liveness>& life) {
   return life->object ? static_cast<Component*>(life->object) : nullptr;
 }
 }  // namespace
 
-Engine* Engine::current() { return currentEngine; }
+Engine* Engine::current() {
+  auto& engines = liveEngines();
+  return engines.empty() ? nullptr : engines.back();
+}
 
 Engine::Engine(EngineOptions options)
-    : previous_(currentEngine), options_(options), random_(options.seed), scheduler_(clock_) {
-  currentEngine = this;
+    : options_(options), random_(options.seed), scheduler_(clock_) {
+  liveEngines().push_back(this);
   clock_.fixedDeltaTime = options.fixedDeltaTime;
   clock_.maximumDeltaTime = options.maximumDeltaTime;
   activeScene_ = std::make_unique<Scene>(*this, "Untitled", -1);
@@ -49,7 +57,8 @@ Engine::~Engine() {
   sceneManager_.reset();
   while (!services_.empty()) services_.pop_back();  // newest first
   serviceIndex_.clear();
-  currentEngine = previous_;
+  auto& engines = liveEngines();
+  engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
 }
 
 std::vector<Scene*> Engine::loadedScenes() { return {activeScene_.get(), persistentScene_.get()}; }

@@ -209,7 +209,6 @@ class Engine {
   // Declared first, so destroyed last: instance references outlive every object and service
   // that may read them while being torn down.
   std::unordered_map<const void*, std::unique_ptr<LocalSlotBase>> locals_;
-  Engine* previous_;
   EngineOptions options_;
   Clock clock_;
   Random random_;

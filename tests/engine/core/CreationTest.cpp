@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -90,6 +91,24 @@ TEST(EngineLocalValues, EachEngineHasItsOwnAndStartsClean) {
   Engine later;
   EXPECT_EQ(*counter, 0);
   EXPECT_FALSE(*chosen);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunningEngine, EndingAnOlderEngineFirstKeepsTheNewerOneRunning) {
+  auto first = std::make_unique<Engine>();
+  auto second = std::make_unique<Engine>();
+  EXPECT_EQ(Engine::current(), second.get());
+  first.reset();
+  EXPECT_EQ(Engine::current(), second.get());
+  auto third = std::make_unique<Engine>();
+  EXPECT_EQ(Engine::current(), third.get());
+  third.reset();
+  EXPECT_EQ(Engine::current(), second.get());
+  second.reset();
+  EXPECT_EQ(Engine::current(), nullptr);
 }
 
 }  // namespace
