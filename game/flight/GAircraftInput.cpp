@@ -84,6 +84,7 @@ float GAircraft::axisValue(TAxisSource source, float a, float k, float keyValue,
   }
 }
 
+// Flattened: see ProcessDrives.
 [[gnu::flatten]] void GAircraft::ProcessInput() {
   if (isCrashed) {
     kThrottle_aft = kThrottle_rev = 0;

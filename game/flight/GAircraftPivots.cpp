@@ -11,6 +11,7 @@
 
 namespace game {
 
+// Flattened: see ProcessDrives.
 [[gnu::flatten]] void GAircraft::ProcessPivots() {
   captureRoot();  // a no-op within a step: the root has not moved since the surfaces
   const engine::Vector3 p = rootPosition_;
@@ -134,6 +135,7 @@ bool GAircraft::addTrails(const engine::Vector3& delta) {
   return true;
 }
 
+// Flattened: see ProcessDrives.
 [[gnu::flatten]] void GAircraft::ProcessTrails() {
   bool advance = false;
   if (surfacetrails_interval_count < 2) {

@@ -244,7 +244,8 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
 
 // One element's drag and lift for this step. The working values are kept in locals and
 // published to the aircraft's fields once at the end: they are the same numbers, computed in
-// the same order, without a store and reload through the aircraft for every term.
+// the same order, without a store and reload through the aircraft for every term. Flattened:
+// see ProcessDrives.
 [[gnu::flatten]] void GAircraft::surfaceElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
   drag = lift = engine::Vector3{0};
   ProcessLiftnDragOfElement_klift = 1;
@@ -535,6 +536,7 @@ void GAircraft::logSurfaceElement(const engine::GameObject& obj, const char* fla
 // nowhere, which grows without bound in a dive or a tumble. Only the part across the flow is
 // kept, plus the part that brakes; the braking forces are then scaled together so that none of
 // them reverses the flow it damps (ForceLimiter).
+// Flattened: see ProcessDrives.
 [[gnu::flatten]] void GAircraft::limitDrag() {
   engine::Rigidbody* rb = body();
   if (!rb || !simulationForcesActive || !globalApplyForceVectors) return;
