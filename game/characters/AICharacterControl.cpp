@@ -164,7 +164,11 @@ bool AICharacterControl::beginDeath() {
 void AICharacterControl::endCommonDeath() {
   engine::GameObject& g = gameObject();
   StreetLife::freezeBody(g);
-  if (engine::Animator* anim = animatorOf(g)) anim->setTrigger("Dead");
+  if (engine::Animator* anim = animatorOf(g)) {
+    anim->setTrigger("Dead");
+    // A hit reaction still pending would otherwise follow the death.
+    if (anim->controller->findParameter("Hitted") >= 0) anim->setBool("Hitted", false);
+  }
   if (engine::NavMeshAgent* a = agent.get()) {
     a->setEnabled(false);
     Object::destroy(a);
