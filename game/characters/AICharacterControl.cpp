@@ -19,6 +19,7 @@
 #include "game/characters/StreetLife.h"
 #include "game/characters/WanderTarget.h"
 #include "kits/shooter/MeleeHitBox.h"
+#include "kits/shooter/MeleeWeapon.h"
 #include "kits/shooter/ShooterHooks.h"
 #include "kits/ui/CharacterMover.h"
 
@@ -47,6 +48,7 @@ void addBulletHandler(engine::Engine& e) {
   added = true;
   shooter::ShooterHooks::current().addHitHandler<AICharacterControl>(
       [](AICharacterControl& c, const shooter::ProjectileHit& hit) {
+        c.setAttacker(hit.sender);
         c.OnBulletEffect(static_cast<int>(std::lround(hit.damage)), hit.direction);
       },
       kHumanTag);
@@ -146,6 +148,13 @@ bool AICharacterControl::touchesBody(const engine::Collider& hitBox) const {
   return !any;
 }
 
+bool AICharacterControl::byPlayer(const engine::GameObject* attacker) const {
+  if (!attacker) return true;
+  for (const engine::Transform* t = &attacker->transform(); t; t = t->parent())
+    if (t->gameObject().compareTag(kPlayerTag)) return true;
+  return false;
+}
+
 bool AICharacterControl::beginDeath() {
   if (dead_) return false;
   // Off at once: later blows of this same step find it dead.
@@ -209,10 +218,12 @@ void AICharacterControl::onTriggerEnter(engine::Collider& other) {
   currentHealth -= static_cast<float>(damage);
   if (currentHealth < 0) {
     const Vector3 from = other.transform().position();
+    const shooter::MeleeWeapon* weapon = hitBox->weapon.get();
+    const bool police = byPlayer(weapon ? weapon->wielder() : nullptr);
     if (!beginDeath()) return;
     endCommonDeath();
-    // Every beating calls the police.
-    StreetLife::callPolice(gameObject().engine());
+    // Every beating by the player calls the police.
+    if (police) StreetLife::callPolice(gameObject().engine());
     DeadRagdoll(transform().position() - from);
     Object::destroy(&gameObject(), kRemoveAfter);
     return;
@@ -228,12 +239,14 @@ void AICharacterControl::onTriggerEnter(engine::Collider& other) {
 void AICharacterControl::OnBulletEffect(int dmg, Vector3 /*dir*/) {
   if (dead_) return;
   engine::Log::info("Bullet DMG: " + std::to_string(dmg));
+  const engine::Ref<engine::GameObject> attacker = attacker_;
+  attacker_.reset();
   currentHealth -= static_cast<float>(dmg);
   if (currentHealth < 0) {
     if (!beginDeath()) return;
     endCommonDeath();
     // A shooting calls the police once per pedestrian.
-    if (!carOn && gameObject().engine().findWithTag(kPlayerTag)) {
+    if (!carOn && byPlayer(attacker.get()) && gameObject().engine().findWithTag(kPlayerTag)) {
       carOn = true;
       StreetLife::callPolice(gameObject().engine());
     }

@@ -70,6 +70,11 @@ class AICharacterControl : public engine::Component {
   engine::Routine startBlocking(float time);
   void DeadRagdoll(engine::Vector3 dir);
 
+  // Who fired the shot that reaches OnBulletEffect next (the projectile hit handler sets it).
+  // The police come for the player's crimes only: a pedestrian killed by someone else (an
+  // enemy's stray shot, a fighter's fist) calls nobody. Unknown attackers count as the player.
+  void setAttacker(engine::GameObject* attacker) { attacker_ = attacker; }
+
   bool isDead() const { return dead_; }
   // The ragdoll made at death, while it lasts.
   engine::GameObject* deadBody() const { return ragdoll_.get(); }
@@ -90,8 +95,10 @@ class AICharacterControl : public engine::Component {
   void spawnBlood();
   bool ownCollider(const engine::Collider& c) const;
   bool touchesBody(const engine::Collider& hitBox) const;
+  bool byPlayer(const engine::GameObject* attacker) const;
 
   bool dead_ = false;
   bool blocking_ = false;
   engine::Ref<engine::GameObject> ragdoll_;
+  engine::Ref<engine::GameObject> attacker_;
 };

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "kits/shooter/MeleeHitBox.h"
+#include "kits/shooter/MeleeWeapon.h"
 #include "kits/shooter/ProjectileRay.h"
 #include "tests/game/characters/StreetTestScene.h"
 
@@ -42,8 +43,9 @@ class Pedestrians : public streettest::StreetScene {
     engine.step(kFrame);
   }
   // A shot straight through the pedestrian's chest, dealing `damage`.
-  void shoot(const AICharacterControl& target, float damage) {
+  void shoot(const AICharacterControl& target, float damage, GameObject* shooter = nullptr) {
     shooter::ProjectileSettings s;
+    s.shooter = shooter;
     s.minDamage = s.maxDamage = damage;
     const Vector3 at = target.transform().position() + Vector3(0, 1.2f, 0);
     s.startPosition = at + Vector3(0, 0, -5);
@@ -164,6 +166,30 @@ TEST_F(Pedestrians, EveryBeatingDeathCallsThePoliceAndEveryShotPedestrianOnce) {
   EXPECT_TRUE(shot[0]->isDead() && shot[1]->isDead());
   EXPECT_EQ(police->calls, 4);
   EXPECT_EQ(ai->currentHumans, 0);
+}
+
+TEST_F(Pedestrians, ThePoliceComeOnlyForThePlayersKills) {
+  floor();
+  registry(4);
+  GameObject* pl = player({10, 0, 10});
+  GameObject* enemy = GameObject::create("Enemy");
+  enemy->transform().setPosition({-10, 0, -10});
+  AICharacterControl* shotByEnemy = pedestrian({0, 0, 0});
+  AICharacterControl* shotByPlayer = pedestrian({5, 0, 0});
+  AICharacterControl* beatenByFighter = pedestrian({-5, 0, 0});
+  shooter::MeleeHitBox* fighterFist = fist(200, {-4.8f, 1.0f, 0});
+  auto* fighter = GameObject::create("Fighter")->addComponent<shooter::MeleeWeapon>();
+  fighterFist->weapon = fighter;
+  engine.step(kFrame);
+  shoot(*shotByEnemy, 200, enemy);
+  EXPECT_TRUE(shotByEnemy->isDead());
+  EXPECT_EQ(police->calls, 0);
+  swing(*fighterFist);
+  EXPECT_TRUE(beatenByFighter->isDead());
+  EXPECT_EQ(police->calls, 0);
+  shoot(*shotByPlayer, 200, pl);
+  EXPECT_TRUE(shotByPlayer->isDead());
+  EXPECT_EQ(police->calls, 1);
 }
 
 TEST_F(Pedestrians, ABlowAndABulletInOneStepGiveOneDeath) {
