@@ -16,7 +16,7 @@ using engine::Vector3;
 void StreetFighter::describe(engine::Fields& f) {
   Component::describe(f);
   f("noticeRange", noticeRange)("attackInterval", attackInterval)("chaseInterval", chaseInterval)(
-      "kickEvery", kickEvery)("punchTrigger", punchTrigger)("kickTrigger", kickTrigger)(
+      "kickEvery", kickEvery)("maxBlows", maxBlows)("punchTrigger", punchTrigger)("kickTrigger", kickTrigger)(
       "fight", fight)("brain", brain);
 }
 
@@ -35,18 +35,23 @@ void StreetFighter::update() {
   const float now = engine::Time::time();
   Vector3 toPlayer = player->transform().position() - transform().position();
   toPlayer.y = 0;
+  const bool provoked = b->isHitted && !b->isCooled;
+  if (provoked && !wasProvoked_) blows_ = 0;
+  wasProvoked_ = provoked;
   if (f->isClosed) {
+    if (blows_ >= maxBlows) return;
     if (math::sqrMagnitude(toPlayer) > 1e-6f)
       transform().setRotation(math::lookRotation(math::normalized(toPlayer)));
     if (now < nextAttack_) return;
     nextAttack_ = now + attackInterval;
     ++attacks_;
+    ++blows_;
     const bool kick = kickEvery > 0 && attacks_ % kickEvery == 0;
     if (auto* anim = getComponent<engine::Animator>(); anim && anim->controller)
       anim->setTrigger(kick ? kickTrigger : punchTrigger);
     return;
   }
-  if (math::magnitude(toPlayer) > noticeRange) return;
+  if (!provoked || math::magnitude(toPlayer) > noticeRange) return;
   chasing_ = true;
   engine::NavMeshAgent* agent = b->agent.get();
   if (!agent || !agent->isActiveAndEnabled() || now < nextChase_) return;

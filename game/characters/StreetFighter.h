@@ -1,10 +1,12 @@
 #pragma once
-// The street fighter's temper: a fighter that sees the player within `noticeRange` walks up to
-// them, and once the player is inside its reach (FightwithPlayer.isClosed) it faces them and
-// throws a punch every `attackInterval` seconds, every `kickEvery`-th one a kick; the fighting
-// animation's events then switch the fist and leg colliders. It leaves the walking to its
-// pedestrian brain, so a fighter that is hit still stands, flees and dies like anyone, and it
-// stops fighting once that brain is gone.
+// The street fighter's temper: whoever gets in its way gets a fight. When the player comes
+// inside its reach (FightwithPlayer.isClosed) it faces them and throws a punch every
+// `attackInterval` seconds, every `kickEvery`-th one a kick, up to `maxBlows` blows; the
+// fighting animation's events then switch the fist and leg colliders. Hit (its brain is
+// hurt and not yet calmed down), it is provoked: it walks after a player within `noticeRange`
+// and the count of blows starts again. It leaves the walking to its pedestrian brain, so it
+// stands, flees and dies like anyone, and stops fighting once that brain is gone. A player
+// who leaves it alone takes a few blows at most, never a beating to death.
 
 #include <string>
 
@@ -21,6 +23,7 @@ class StreetFighter : public engine::Component {
   float attackInterval = 1.4f;
   float chaseInterval = 0.5f;  // how often the way to the player is asked anew
   int kickEvery = 3;           // 0: never kicks
+  int maxBlows = 3;            // per fight; a new provocation starts a new one
   std::string punchTrigger = "Punch";
   std::string kickTrigger = "Kick";
   engine::Ref<FightwithPlayer> fight;     // this object's when not set
@@ -37,5 +40,7 @@ class StreetFighter : public engine::Component {
   float nextAttack_ = 0;
   float nextChase_ = 0;
   int attacks_ = 0;
+  int blows_ = 0;  // in the fight going on
+  bool wasProvoked_ = false;
   bool chasing_ = false;
 };

@@ -41,8 +41,13 @@ void StreetLife::warnOnce(engine::Engine& e, std::string_view key, std::string_v
 
 engine::GameObject* StreetLife::loadTemplate(engine::Engine& e, const std::string& path) {
   if (path.empty()) return nullptr;
+  auto* library = e.findService<engine::TemplateLibrary>();
+  if (!library) {
+    warnOnce(e, "templates", "No template library: street objects are not made");
+    return nullptr;
+  }
   std::string error;
-  engine::GameObject* t = e.service<engine::TemplateLibrary>().load(contentPath(path), &error);
+  engine::GameObject* t = library->load(contentPath(path), &error);
   if (!t) warnOnce(e, "template:" + path, "No template \"" + path + "\": " + error);
   return t;
 }

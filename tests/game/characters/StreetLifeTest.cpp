@@ -407,25 +407,46 @@ TEST_F(Street, ABeatenPedestrianLeavesARagdollInItsPoseAndColours) {
   EXPECT_FALSE(alive);  // removed 5 s after the death
 }
 
-TEST_F(Street, AStreetFighterWalksUpToThePlayerAndHitsThem) {
+TEST_F(Street, AStreetFighterInTheWayThrowsAFewBlowsAndNoMore) {
+  // No walkway: the fighter stands where it is and the player stands in its reach.
+  registry(1);
+  GameObject* p = solidPlayer({0, 0, 1.0f});
+  auto* health = p->getComponent<shooter::Health>();
+  GameObject* g = fromTemplate("templates/street_fighter.json", {0, 0, 0});
+  ASSERT_NE(g, nullptr);
+  auto* temper = g->getComponent<StreetFighter>();
+  run(0.2f);
+  EXPECT_TRUE(g->getComponent<FightwithPlayer>()->isClosed);
+  EXPECT_FALSE(temper->chasing());  // not provoked: it does not go after anyone
+  run(10.0f);
+  EXPECT_EQ(temper->attacks(), temper->maxBlows);
+  EXPECT_LT(health->currentHealth, 100.0f);  // the fists and the kick land on the player
+  EXPECT_GE(health->currentHealth, 100.0f - 5.0f * static_cast<float>(temper->maxBlows));
+}
+
+TEST_F(Street, AProvokedFighterWalksUpToThePlayerAndFightsUntilItDies) {
   floor(60);
   registry(1);
   GameObject* p = solidPlayer({6, 0, 0});
   auto* health = p->getComponent<shooter::Health>();
   GameObject* g = fromTemplate("templates/street_fighter.json", {0, 0, 0});
-  ASSERT_NE(g, nullptr);
   auto* temper = g->getComponent<StreetFighter>();
   auto* fight = g->getComponent<FightwithPlayer>();
-  ASSERT_NE(temper, nullptr);
-  run(0.2f);
+  auto* brain = g->getComponent<AICharacterControl>();
+  run(1.0f);
+  EXPECT_FALSE(temper->chasing());
+  brain->setAttacker(p);
+  brain->OnBulletEffect(5, {0, 0, 1});  // the player shoots it
+  run(brain->blockTime + 0.2f);
   EXPECT_TRUE(temper->chasing());
-  run(8.0f);
+  for (int i = 0; i < 400 && !fight->isClosed; ++i) engine.step(kFrame);
   EXPECT_TRUE(fight->isClosed);
-  EXPECT_GT(temper->attacks(), 2);
+  run(5.0f);
+  EXPECT_LT(math::distance(g->transform().position(), p->transform().position()), 1.2f);
+  EXPECT_GE(temper->attacks(), 2);
   EXPECT_LT(health->currentHealth, 100.0f);
-  EXPECT_LT(math::distance(g->transform().position(), p->transform().position()), 1.6f);
-  // Beaten to death, it fights no more.
-  g->getComponent<AICharacterControl>()->OnBulletEffect(500, {0, 0, 1});
+  // Shot dead, it fights no more.
+  brain->OnBulletEffect(500, {0, 0, 1});
   const int attacks = temper->attacks();
   const float left = health->currentHealth;
   run(3.0f);
