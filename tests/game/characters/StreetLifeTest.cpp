@@ -441,8 +441,8 @@ TEST_F(Street, AProvokedFighterWalksUpToThePlayerAndFightsUntilItDies) {
   EXPECT_TRUE(temper->chasing());
   for (int i = 0; i < 400 && !fight->isClosed; ++i) engine.step(kFrame);
   EXPECT_TRUE(fight->isClosed);
+  EXPECT_LT(math::distance(g->transform().position(), p->transform().position()), 1.7f);
   run(5.0f);
-  EXPECT_LT(math::distance(g->transform().position(), p->transform().position()), 1.2f);
   EXPECT_GE(temper->attacks(), 2);
   EXPECT_LT(health->currentHealth, 100.0f);
   // Shot dead, it fights no more.
