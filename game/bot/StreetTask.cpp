@@ -87,11 +87,13 @@ BotStatus StreetTask::walkTo(Bot& bot, const engine::Vector3& where, double repl
 
 BotStatus StreetTask::hunt(Bot& bot) {
   AICharacterControl* victim = victim_.get();
-  if (victim && victim->isDead()) {
+  // A brain that died removes itself at the end of its frame; its body stays a while.
+  const bool fell = (victim && victim->isDead()) || (!victim && victimBody_);
+  if (fell) {
     bot.setFire(false);
     bot.stopMoving();
     downAt_ = bot.time();
-    bot.say(fmt::format("street: \"{}\" shot down at {:.1f} s with {} shots", victim->name(),
+    bot.say(fmt::format("street: \"{}\" shot down at {:.1f} s with {} shots", victimBody_->name(),
                         bot.time() - startTime_, shots_));
     phase_ = Phase::ToThePolice;
     walking_ = false;
@@ -104,6 +106,7 @@ BotStatus StreetTask::hunt(Bot& bot) {
       return BotStatus::running();  // the spawner fills the street in a moment
     }
     victim_.reset(victim);
+    victimBody_.reset(&victim->gameObject());
     walking_ = false;
     bot.say(fmt::format("street: after \"{}\", {:.0f} m away", victim->name(),
                         engine::math::distance(bot.player()->transform().position(),

@@ -39,6 +39,7 @@ class StreetTask : public BotTask {
 
   Phase phase_ = Phase::Hunting;
   engine::Ref<AICharacterControl> victim_;
+  engine::Ref<engine::GameObject> victimBody_;
   engine::Ref<engine::GameObject> police_;
   NavWalker walker_;
   bool walking_ = false;
