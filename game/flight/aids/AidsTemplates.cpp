@@ -134,9 +134,11 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
         ->transform()
         .setLocalEulerAngles({90, 0, 0});
 
-  // A nose gun firing small tracer rounds that burst on what they hit.
+  // A nose gun firing tracer rounds that burst on what they hit. A round covers about 7 m a
+  // frame, so it is drawn as a bright 5 m streak along its path: a dot that size would not read
+  // at chase-camera distance.
   GameObject* bullet =
-      figure(*root, "bulletTemplate", Vector3{0}, {0.15f, 0.15f, 0.8f}, Color{1, 0.85f, 0.3f, 1});
+      figure(*root, "bulletTemplate", Vector3{0}, {0.3f, 0.3f, 5.0f}, Color{1, 0.95f, 0.45f, 1});
   bullet->addComponent<GSProjectileAux>();
   bullet->setActive(false);
   GameObject* blast = figure(*root, "blastTemplate", Vector3{0}, Vector3{1},
@@ -154,7 +156,7 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
     g.projectileInitialSpeed = 400;
     g.projectileAcceleration = {0, -9.81f, 0};
     g.explosionLifetime = 0.8f;
-    g.explosionSize = 4;
+    g.explosionSize = 7;
     g.explosionForce = 50;
     g.raycastEnabled = false;  // shots go where the nose points: the touch steers the aircraft
     g.gunVibration = 20;

@@ -164,7 +164,9 @@ TEST_F(WebRequests, TricklingServersHitTheDeadlineWhileASeventhRequestCompletes)
   Response trickle;
   trickle.trickle = 2;
   server.route("/trickle", trickle);
-  web().options().lowSpeedSeconds = 1;
+  // Two bytes a second keep well above the low-speed limit even when a loaded machine delays
+  // the server by a second or two; only the deadline may end them.
+  web().options().lowSpeedSeconds = 3;
   web().options().totalTimeoutSeconds = 4;
   web().options().slowAfterSeconds = 1;
   std::vector<std::shared_ptr<WebRequest>> slow;
