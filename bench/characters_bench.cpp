@@ -56,8 +56,9 @@ struct RoamingCity {
     engine::GameObject* g = engine.activeScene().createObject("City");
     g->addComponent<city::CityGenerator>([](city::CityGenerator& c) { c.seed = 11; });
     engine.service<engine::NavigationService>().buildFromScene();
-    engine::GameObject::create("AIContoller")->addComponent<AIContoller>(
-        [&](AIContoller& a) { a.maxHumans = count; });
+    engine::GameObject::create("AIContoller")->addComponent<AIContoller>([&](AIContoller& a) {
+      a.maxHumans = count;
+    });
     auto& nav = engine.service<engine::NavigationService>();
     engine::Random& r = engine.random();
     for (int made = 0, tries = 0; made < count && tries < 100 * count; ++tries) {
@@ -90,7 +91,11 @@ void roam(benchmark::State& state) {
   state.counters["agents"] =
       static_cast<double>(city.engine.service<engine::NavigationService>().agentCount());
 }
-BENCHMARK(roam)->Name("BM_CityFramePedestrians")->Arg(0)->Arg(40)->Unit(benchmark::kMicrosecond)
+BENCHMARK(roam)
+    ->Name("BM_CityFramePedestrians")
+    ->Arg(0)
+    ->Arg(40)
+    ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5);
 
 // Ten ragdolls from the game's DeadBody template, thrown at once onto a ground slab; each
@@ -105,7 +110,9 @@ void BM_RagdollsSettlingStep(benchmark::State& state) {
     addServices(*engine);
     engine::GameObject* ground = engine::GameObject::create("Ground");
     ground->transform().setPosition({0, -0.5f, 0});
-    ground->addComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.setSize({60, 1, 60}); });
+    ground->addComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+      b.setSize({60, 1, 60});
+    });
     for (int i = 0; i < 10; ++i) {
       engine::GameObject* body = characters::StreetLife::spawn(
           *engine, "templates/DeadBody.json", {static_cast<float>(i % 5) * 3.0f, 0, (i / 5) * 3.0f},
@@ -128,13 +135,15 @@ void BM_RagdollsSettlingStep(benchmark::State& state) {
     ++step;
     if (step == kStepsPerDrop / 2) {
       state.PauseTiming();
-      for (auto* rb : engine->findObjectsOfType<engine::Rigidbody>()) awake += rb->isSleeping() ? 0 : 1;
+      for (auto* rb : engine->findObjectsOfType<engine::Rigidbody>())
+        awake += rb->isSleeping() ? 0 : 1;
       ++samples;
       state.ResumeTiming();
     }
   }
   state.counters["ragdolls"] = 10;
-  state.counters["bodies"] = static_cast<double>(engine->findObjectsOfType<engine::Rigidbody>().size());
+  state.counters["bodies"] =
+      static_cast<double>(engine->findObjectsOfType<engine::Rigidbody>().size());
   state.counters["awakeAt1s"] = samples ? static_cast<double>(awake) / samples : 0;
 }
 BENCHMARK(BM_RagdollsSettlingStep)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5);

@@ -66,7 +66,8 @@ bool StreetTask::clearShot(Bot& bot, const engine::GameObject& target) const {
 
 BotStatus StreetTask::begin(Bot& bot) {
   if (!bot.player())
-    return BotStatus::failed(fmt::format("street: there is no object tagged \"{}\"", Bot::kPlayerTag));
+    return BotStatus::failed(
+        fmt::format("street: there is no object tagged \"{}\"", Bot::kPlayerTag));
   if (!CustomGameManager::Instance.get())
     return BotStatus::failed("street: the scene has no mission manager to arrest the player");
   startTime_ = bot.time();
@@ -81,7 +82,8 @@ BotStatus StreetTask::walkTo(Bot& bot, const engine::Vector3& where, double repl
     if (!walking_) return BotStatus::failed("street: " + why);
   }
   std::string why;
-  if (walker_.step(bot, why) == NavWalker::Progress::Stuck) return BotStatus::failed("street: " + why);
+  if (walker_.step(bot, why) == NavWalker::Progress::Stuck)
+    return BotStatus::failed("street: " + why);
   return BotStatus::running();
 }
 
@@ -145,8 +147,9 @@ BotStatus StreetTask::toThePolice(Bot& bot) {
   if (arrested()) {
     bot.stopMoving();
     phase_ = Phase::Arrested;
-    return BotStatus::succeeded(fmt::format(
-        "street: arrested by the police car {:.1f} s after the pedestrian fell", bot.time() - downAt_));
+    return BotStatus::succeeded(
+        fmt::format("street: arrested by the police car {:.1f} s after the pedestrian fell",
+                    bot.time() - downAt_));
   }
   if (!police_) {
     engine::GameObject* car = bot.engine().findWithTag(kPoliceTag);
@@ -155,11 +158,12 @@ BotStatus StreetTask::toThePolice(Bot& bot) {
       return BotStatus::running();
     }
     // The car's root carries the body; its arrest zone is a child with the same tag.
-    while (car->parentObject() && car->parentObject()->compareTag(kPoliceTag)) car = car->parentObject();
+    while (car->parentObject() && car->parentObject()->compareTag(kPoliceTag))
+      car = car->parentObject();
     police_.reset(car);
-    bot.say(fmt::format("street: a police car at {:.0f} m", engine::math::distance(
-                                                              bot.player()->transform().position(),
-                                                              car->transform().position())));
+    bot.say(fmt::format(
+        "street: a police car at {:.0f} m",
+        engine::math::distance(bot.player()->transform().position(), car->transform().position())));
   }
   bot.aimAt(police_->transform().position() + engine::Vector3(0, 1, 0), 2.0f);
   return walkTo(bot, police_->transform().position(), 2.0);
@@ -184,14 +188,16 @@ std::string StreetTask::progress(Bot& bot) const {
   switch (phase_) {
     case Phase::Hunting:
       if (victim_ && p)
-        return fmt::format("hunting \"{}\", {:.1f} m away, {} shots", victim_->name(),
-                           engine::math::distance(p->transform().position(), victim_->transform().position()),
-                           shots_);
+        return fmt::format(
+            "hunting \"{}\", {:.1f} m away, {} shots", victim_->name(),
+            engine::math::distance(p->transform().position(), victim_->transform().position()),
+            shots_);
       return "looking for a pedestrian";
     case Phase::ToThePolice:
       if (police_ && p)
-        return fmt::format("walking to the police car, {:.1f} m away",
-                           engine::math::distance(p->transform().position(), police_->transform().position()));
+        return fmt::format(
+            "walking to the police car, {:.1f} m away",
+            engine::math::distance(p->transform().position(), police_->transform().position()));
       return "waiting for the police car";
     case Phase::Arrested:
       return "arrested";

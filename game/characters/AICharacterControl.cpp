@@ -82,12 +82,14 @@ void AICharacterControl::start() {
     a->updatePosition = false;
     a->updateRotation = false;
   } else {
-    StreetLife::warnOnce(e, "agent:" + name(), "AICharacterControl on '" + name() +
-                                                   "' has no navigation agent: it stands");
+    StreetLife::warnOnce(
+        e, "agent:" + name(),
+        "AICharacterControl on '" + name() + "' has no navigation agent: it stands");
   }
   if (!character)
-    StreetLife::warnOnce(e, "mover:" + name(), "AICharacterControl on '" + name() +
-                                                   "' has no character mover: it cannot walk");
+    StreetLife::warnOnce(
+        e, "mover:" + name(),
+        "AICharacterControl on '" + name() + "' has no character mover: it cannot walk");
   if (!playerRoot) playerRoot = &gameObject();
   if (SkinParts.empty())
     for (engine::MeshRenderer* r : playerRoot->getComponentsInChildren<engine::MeshRenderer>(true))
@@ -269,8 +271,8 @@ void AICharacterControl::hurt() {
 void AICharacterControl::spawnBlood() {
   engine::Engine& e = gameObject().engine();
   if (bloodParticle.empty()) return;
-  if (engine::GameObject* fx = StreetLife::spawn(e, bloodParticle, transform().position() + math::kUp,
-                                                 math::kIdentity))
+  if (engine::GameObject* fx =
+          StreetLife::spawn(e, bloodParticle, transform().position() + math::kUp, math::kIdentity))
     Object::destroy(fx, kEffectLifetime);
 }
 

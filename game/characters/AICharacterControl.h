@@ -32,17 +32,18 @@ class CharacterMover;
 
 class AICharacterControl : public engine::Component {
  public:
-  static constexpr float kRunOverSpeed = 5.0f;     // units per second, exclusive
-  static constexpr float kRemoveAfter = 5.0f;      // seconds from death to removal
-  static constexpr float kLookAtDelay = 1.0f;      // seconds from a blow to the turn
-  static constexpr float kEffectLifetime = 1.0f;   // of the blood effect
-  static constexpr int kUnknownMeleeDamage = 10;   // a hit box with a negative value
+  static constexpr float kRunOverSpeed = 5.0f;    // units per second, exclusive
+  static constexpr float kRemoveAfter = 5.0f;     // seconds from death to removal
+  static constexpr float kLookAtDelay = 1.0f;     // seconds from a blow to the turn
+  static constexpr float kEffectLifetime = 1.0f;  // of the blood effect
+  static constexpr int kUnknownMeleeDamage = 10;  // a hit box with a negative value
 
   // ---- Saved fields, in the scene editor's order.
-  engine::Ref<engine::NavMeshAgent> agent;       // found at start when not set
-  engine::Ref<ui::CharacterMover> character;     // found at start when not set
-  engine::Ref<engine::GameObject> playerRoot;    // the ragdoll bones' root; this object if unset
-  std::vector<engine::Ref<engine::MeshRenderer>> SkinParts;  // every renderer under playerRoot if empty
+  engine::Ref<engine::NavMeshAgent> agent;     // found at start when not set
+  engine::Ref<ui::CharacterMover> character;   // found at start when not set
+  engine::Ref<engine::GameObject> playerRoot;  // the ragdoll bones' root; this object if unset
+  std::vector<engine::Ref<engine::MeshRenderer>>
+      SkinParts;  // every renderer under playerRoot if empty
   std::vector<std::shared_ptr<engine::AudioClip>> deathSoundClips;
   engine::Vector3 minBoundsPoint{0};
   engine::Vector3 maxBoundsPoint{0};

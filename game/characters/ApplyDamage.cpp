@@ -41,9 +41,9 @@ void ApplyDamage::onTriggerEnter(engine::Collider& other) {
     d.kind = "zone";
     health->takeDamage(d);
   } else {
-    characters::StreetLife::warnOnce(gameObject().engine(), "health:" + player.name(),
-                                     "ApplyDamage: the player '" + player.name() +
-                                         "' has no health to take damage");
+    characters::StreetLife::warnOnce(
+        gameObject().engine(), "health:" + player.name(),
+        "ApplyDamage: the player '" + player.name() + "' has no health to take damage");
   }
   characters::StreetLife::spawn(gameObject().engine(), bloodeffect, object.transform().position(),
                                 engine::math::kIdentity);

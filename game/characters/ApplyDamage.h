@@ -24,6 +24,6 @@ class ApplyDamage : public engine::Component {
   void describe(engine::Fields& f) override;
 
  private:
-  float stepTime_ = -1.0f;            // the physics step the list below belongs to
+  float stepTime_ = -1.0f;                // the physics step the list below belongs to
   std::vector<uint64_t> struckThisStep_;  // instance ids of the players hurt in it
 };

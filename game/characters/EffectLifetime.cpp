@@ -16,6 +16,5 @@ void EffectLifetime::start() {
 }
 
 void EffectLifetime::StopEmitting() {
-  for (engine::ParticleSystem* p : getComponentsInChildren<engine::ParticleSystem>())
-    p->stop();
+  for (engine::ParticleSystem* p : getComponentsInChildren<engine::ParticleSystem>()) p->stop();
 }

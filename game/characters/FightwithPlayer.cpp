@@ -60,13 +60,12 @@ void FightwithPlayer::setLimb(const engine::Ref<engine::SphereCollider>& limb, b
   engine::Log::info(line);
   engine::SphereCollider* c = limb.get();
   if (!c) {
-    characters::StreetLife::warnOnce(gameObject().engine(), std::string("limb:") + line,
-                                     "FightwithPlayer on '" + name() + "': no collider for \"" +
-                                         line + "\"");
+    characters::StreetLife::warnOnce(
+        gameObject().engine(), std::string("limb:") + line,
+        "FightwithPlayer on '" + name() + "': no collider for \"" + line + "\"");
     return;
   }
-  if (auto* hitBox = c->gameObject().getComponent<shooter::MeleeHitBox>())
-    hitBox->setActive(on);
+  if (auto* hitBox = c->gameObject().getComponent<shooter::MeleeHitBox>()) hitBox->setActive(on);
   c->setEnabled(on);
 }
 

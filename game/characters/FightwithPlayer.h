@@ -23,9 +23,9 @@ class FightwithPlayer : public engine::Component {
   engine::Ref<engine::SphereCollider> leftHandCollider;
   engine::Ref<engine::SphereCollider> rightHandCollider;
   engine::Ref<engine::SphereCollider> RightlegCollider;
-  engine::Ref<engine::GameObject> Player;         // the object tagged "Player" when not set
-  engine::Ref<AICharacterControl> aiCharacter;    // this object's when not set
-  bool isClosed = false;                          // the player is inside the trigger
+  engine::Ref<engine::GameObject> Player;       // the object tagged "Player" when not set
+  engine::Ref<AICharacterControl> aiCharacter;  // this object's when not set
+  bool isClosed = false;                        // the player is inside the trigger
 
   // ---- Animation events.
   void EnableLeftCollider();

@@ -81,7 +81,8 @@ int PedestrianSpawner::cull() {
       objects_.erase(objects_.begin() + static_cast<long>(i));
       continue;
     }
-    if (p && math::distance(g->transform().position(), p->transform().position()) > removeDistance) {
+    if (p &&
+        math::distance(g->transform().position(), p->transform().position()) > removeDistance) {
       Object::destroy(g);
       StreetLife::humanGone(e);
       alive_.erase(alive_.begin() + static_cast<long>(i));
@@ -98,7 +99,8 @@ engine::GameObject* PedestrianSpawner::spawnOne(float minDistance, float maxDist
   engine::Engine& e = gameObject().engine();
   AIContoller* registry = AIContoller::manager.get(e);
   if (!registry) {
-    StreetLife::warnOnce(e, "spawner:registry", "PedestrianSpawner: no AIContoller, no pedestrians");
+    StreetLife::warnOnce(e, "spawner:registry",
+                         "PedestrianSpawner: no AIContoller, no pedestrians");
     return nullptr;
   }
   if (registry->currentHumans >= registry->maxHumans) return nullptr;
@@ -107,7 +109,8 @@ engine::GameObject* PedestrianSpawner::spawnOne(float minDistance, float maxDist
   if (!p || !nav || !nav->mesh().valid()) return nullptr;
   engine::Random& r = e.random();
   const bool fighter = !fighterTemplates.empty() && r.value() < fighterShare;
-  const auto& list = fighter || pedestrianTemplates.empty() ? fighterTemplates : pedestrianTemplates;
+  const auto& list =
+      fighter || pedestrianTemplates.empty() ? fighterTemplates : pedestrianTemplates;
   if (list.empty()) return nullptr;
   const std::string& path = list[static_cast<size_t>(r.range(0, static_cast<int>(list.size())))];
   const Vector3 centre = p->transform().position();
@@ -116,7 +119,8 @@ engine::GameObject* PedestrianSpawner::spawnOne(float minDistance, float maxDist
     const float distance = r.range(minDistance, maxDistance);
     const Vector3 draw = centre + Vector3(std::cos(angle), 0, std::sin(angle)) * distance;
     engine::NavMeshHit hit;
-    if (!nav->mesh().samplePosition(draw, hit, snapDistance, characters::WanderTarget::kWalkableMask))
+    if (!nav->mesh().samplePosition(draw, hit, snapDistance,
+                                    characters::WanderTarget::kWalkableMask))
       continue;
     const float yaw = r.range(0.0f, 360.0f);
     engine::GameObject* g = StreetLife::spawn(e, path, hit.position, math::euler({0, yaw, 0}));

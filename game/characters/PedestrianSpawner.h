@@ -26,10 +26,10 @@ class PedestrianSpawner : public engine::Component {
   float minSpawnDistance = 25.0f;
   float maxSpawnDistance = 60.0f;
   float removeDistance = 90.0f;
-  float spawnInterval = 0.3f;      // seconds between later spawns
-  float snapDistance = 4.0f;       // how far a drawn point may be from a walkway
+  float spawnInterval = 0.3f;  // seconds between later spawns
+  float snapDistance = 4.0f;   // how far a drawn point may be from a walkway
   int attemptsPerSpawn = 8;
-  bool randomPalette = true;       // dress each in one of the three street palettes
+  bool randomPalette = true;               // dress each in one of the three street palettes
   engine::Ref<engine::GameObject> player;  // the registry's player, else the "Player" object
 
   // Spawns one pedestrian between the two distances from the player now; null when the cap is

@@ -16,8 +16,8 @@ using engine::Vector3;
 void StreetFighter::describe(engine::Fields& f) {
   Component::describe(f);
   f("noticeRange", noticeRange)("attackInterval", attackInterval)("chaseInterval", chaseInterval)(
-      "kickEvery", kickEvery)("maxBlows", maxBlows)("punchTrigger", punchTrigger)("kickTrigger", kickTrigger)(
-      "fight", fight)("brain", brain);
+      "kickEvery", kickEvery)("maxBlows", maxBlows)("punchTrigger", punchTrigger)(
+      "kickTrigger", kickTrigger)("fight", fight)("brain", brain);
 }
 
 void StreetFighter::start() {

@@ -36,8 +36,8 @@ void CharacterMover::describe(engine::Fields& f) {
       "crouchSpeedFactor", crouchSpeedFactor)("runSpeed", runSpeed)("jumpSpeed", jumpSpeed)(
       "gravity", gravity)("followAgent", followAgent)("forwardParameter", forwardParameter)(
       "turnParameter", turnParameter)("speedParameter", speedParameter)(
-      "crouchParameter", crouchParameter)("groundParameter", groundParameter)(
-      "jumpParameter", jumpParameter);
+      "crouchParameter", crouchParameter)("groundParameter", groundParameter)("jumpParameter",
+                                                                              jumpParameter);
 }
 
 void CharacterMover::awake() {
@@ -97,8 +97,8 @@ void CharacterMover::step(const Vector3& velocity, bool crouch, bool jump) {
     const float off = math::signedAngle(t.forward(), dir, math::kUp);
     t.setRotation(math::rotateTowards(t.rotation(), math::lookRotation(dir), turnSpeed * dt));
     turn_ = math::clamp(off / 180.0f, -1.0f, 1.0f);
-    forward_ = runSpeed > 0 ? math::clamp(glm::dot(flat, t.forward()) / runSpeed, -1.0f, 1.0f)
-                            : 0.0f;
+    forward_ =
+        runSpeed > 0 ? math::clamp(glm::dot(flat, t.forward()) / runSpeed, -1.0f, 1.0f) : 0.0f;
   } else {
     turn_ = forward_ = 0.0f;
   }
@@ -140,7 +140,8 @@ void CharacterMover::writeParameters(float speed) {
   if (has(*a, speedParameter, Type::Float)) a->setFloat(speedParameter, speed);
   if (has(*a, crouchParameter, Type::Bool)) a->setBool(crouchParameter, crouching_);
   if (has(*a, groundParameter, Type::Bool)) a->setBool(groundParameter, !airborne_);
-  if (has(*a, jumpParameter, Type::Float)) a->setFloat(jumpParameter, airborne_ ? verticalSpeed_ : 0);
+  if (has(*a, jumpParameter, Type::Float))
+    a->setFloat(jumpParameter, airborne_ ? verticalSpeed_ : 0);
 }
 
 }  // namespace ui

@@ -28,13 +28,13 @@ namespace ui {
 class CharacterMover : public engine::Component {
  public:
   // ---- Saved fields.
-  float turnSpeed = 540.0f;         // degrees per second toward the walking direction
+  float turnSpeed = 540.0f;  // degrees per second toward the walking direction
   float moveSpeedMultiplier = 1.0f;
-  float crouchSpeedFactor = 0.5f;   // a crouching walk is this much of the asked speed
-  float runSpeed = 3.5f;            // the speed that reads as Forward = 1
-  float jumpSpeed = 4.5f;           // upward speed at take-off
+  float crouchSpeedFactor = 0.5f;  // a crouching walk is this much of the asked speed
+  float runSpeed = 3.5f;           // the speed that reads as Forward = 1
+  float jumpSpeed = 4.5f;          // upward speed at take-off
   float gravity = 9.81f;
-  bool followAgent = true;          // report to the agent and stand on its ground
+  bool followAgent = true;  // report to the agent and stand on its ground
   // Animator parameters written when the controller has them (empty: never written).
   std::string forwardParameter = "Forward";  // float, forward speed / runSpeed, -1..1
   std::string turnParameter = "Turn";        // float, -1 (left) .. 1 (right)
@@ -67,10 +67,10 @@ class CharacterMover : public engine::Component {
   engine::NavMeshAgent* agent();
 
   engine::Ref<engine::NavMeshAgent> agent_;
-  engine::Vector3 ground_{0};        // where the feet are, jump height left out
-  engine::Vector3 lastWritten_{0};   // the position this mover last gave the Transform
+  engine::Vector3 ground_{0};       // where the feet are, jump height left out
+  engine::Vector3 lastWritten_{0};  // the position this mover last gave the Transform
   bool placed_ = false;
-  float height_ = 0.0f;              // above the ground while jumping
+  float height_ = 0.0f;  // above the ground while jumping
   bool airborne_ = false;
   float verticalSpeed_ = 0.0f;
   engine::Vector3 lastVelocity_{0};

@@ -56,7 +56,9 @@ class Pedestrians : public streettest::StreetScene {
     GameObject* g = GameObject::create("Car");
     g->setTag(tag);
     g->transform().setPosition({-2.2f, 0.9f, 0});
-    g->addComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.setSize({2, 1.4f, 1.8f}); });
+    g->addComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+      b.setSize({2, 1.4f, 1.8f});
+    });
     auto* body = g->addComponent<engine::Rigidbody>([](engine::Rigidbody& b) {
       b.setMass(1200);
       b.setUseGravity(false);
@@ -86,20 +88,19 @@ TEST_P(MeleeDamage, KillsOnlyOnceHealthFallsBelowZero) {
     swing(*hitBox);
     ASSERT_FALSE(p->isDead()) << "hit " << i + 1;
   }
-  EXPECT_FLOAT_EQ(p->currentHealth,
-                  100.0f - GetParam().hitsSurvived *
-                               static_cast<float>(GetParam().hitBoxValue < 0 ? 10 : GetParam().hitBoxValue));
+  EXPECT_FLOAT_EQ(
+      p->currentHealth,
+      100.0f - GetParam().hitsSurvived *
+                   static_cast<float>(GetParam().hitBoxValue < 0 ? 10 : GetParam().hitBoxValue));
   swing(*hitBox);
   EXPECT_TRUE(p->isDead());
   EXPECT_EQ(police->calls, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MeleeDamage,
-                         ::testing::Values(MeleeCase{10, 10},   // the tenth leaves exactly 0
-                                           MeleeCase{-1, 10},   // a negative value deals 10
-                                           MeleeCase{-50, 10},
-                                           MeleeCase{25, 4},
-                                           MeleeCase{40, 2}));
+                         ::testing::Values(MeleeCase{10, 10},  // the tenth leaves exactly 0
+                                           MeleeCase{-1, 10},  // a negative value deals 10
+                                           MeleeCase{-50, 10}, MeleeCase{25, 4}, MeleeCase{40, 2}));
 
 TEST_F(Pedestrians, OwnHitBoxesAndUntaggedTouchesDoNotHurt) {
   floor();
@@ -110,7 +111,8 @@ TEST_F(Pedestrians, OwnHitBoxesAndUntaggedTouchesDoNotHurt) {
   own->transform().setParent(&p->transform(), false);
   own->transform().setLocalPosition({0.2f, 1.0f, 0});
   own->addComponent<engine::SphereCollider>([](engine::SphereCollider& s) { s.setRadius(0.15f); });
-  auto* ownBox = own->addComponent<shooter::MeleeHitBox>([](shooter::MeleeHitBox& h) { h.damagePercentage = 50; });
+  auto* ownBox = own->addComponent<shooter::MeleeHitBox>(
+      [](shooter::MeleeHitBox& h) { h.damagePercentage = 50; });
   engine.step(kFrame);
   swing(*ownBox);
   swing(*ownBox);
@@ -218,7 +220,7 @@ TEST_F(Pedestrians, WithoutARegistryOrPlayerTheyStillDieOnce) {
   shoot(*p, 200);
   shoot(*p, 200);
   EXPECT_TRUE(p->isDead());
-  EXPECT_FALSE(p->carOn);  // no player, no call
+  EXPECT_FALSE(p->carOn);                              // no player, no call
   EXPECT_EQ(log.count(engine::LogLevel::Warning), 1);  // the missing registry, once
 }
 
@@ -238,7 +240,7 @@ TEST_F(Pedestrians, ASecondHitCancelsThePendingTurnSoOnlyOneTurnFollowsIt) {
   swing(*hitBox);  // t = 0.54: the first turn (due at 1.0) is cancelled
   run(0.5f);       // past the first one's time
   EXPECT_GT(facing().z, 0.99f) << "the cancelled turn happened";
-  run(0.5f);       // past the second one's time
+  run(0.5f);  // past the second one's time
   const Vector3 toPlayer = math::normalized(pl->transform().position() - p->transform().position());
   EXPECT_GT(glm::dot(facing(), toPlayer), 0.99f);
   // Only one: turned back, it stays so while still blocked.
@@ -284,10 +286,12 @@ TEST_F(Pedestrians, FleeAtFullSpeedForCoolTimeOfMovingFramesThenWalkAtHalf) {
   run(0.5f);
   // Walking: half the agent's wish.
   ASSERT_GT(math::magnitude(agent->desiredVelocity()), 0.5f);
-  EXPECT_NEAR(math::magnitude(mover->lastVelocity()), 0.5f * math::magnitude(agent->desiredVelocity()), 0.05f);
+  EXPECT_NEAR(math::magnitude(mover->lastVelocity()),
+              0.5f * math::magnitude(agent->desiredVelocity()), 0.05f);
   p->OnBulletEffect(5, {0, 0, 1});
   EXPECT_TRUE(p->isHitted);
-  // It stands for blockTime, then runs at full speed, counting only the frames that move, until coolTime of them.
+  // It stands for blockTime, then runs at full speed, counting only the frames that move, until
+  // coolTime of them.
   int movingFrames = 0;
   for (int frames = 0; frames < 3000 && !p->isCooled; ++frames) {
     const float counted = p->coolCounter;
@@ -475,9 +479,9 @@ TEST_P(RagdollImpulse, BonesFlyAwayFromTheLastBlowOrUpWhenItCameFromWithin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Directions, RagdollImpulse,
-    ::testing::Values(ImpulseCase{{0.25f, 0, 0}, {-1, 0, 0}},   // from the right, thrown left
-                      ImpulseCase{{0, 0, -0.25f}, {0, 0, 1}},   // from behind, thrown forward
-                      ImpulseCase{{0, 0, 0}, {0, 1, 0}}));      // from the same point: up
+    ::testing::Values(ImpulseCase{{0.25f, 0, 0}, {-1, 0, 0}},  // from the right, thrown left
+                      ImpulseCase{{0, 0, -0.25f}, {0, 0, 1}},  // from behind, thrown forward
+                      ImpulseCase{{0, 0, 0}, {0, 1, 0}}));     // from the same point: up
 
 TEST_F(Pedestrians, AMissingDeadBodyOrBloodTemplateSkipsTheEffect) {
   floor();

@@ -35,7 +35,9 @@ class DamageZones : public streettest::StreetScene {
     pack->setTag(tag);
     pack->transform().setParent(&g->transform(), false);
     pack->transform().setLocalPosition({0, 1.2f, -0.3f});
-    pack->addComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.setSize({0.4f, 0.5f, 0.2f}); });
+    pack->addComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+      b.setSize({0.4f, 0.5f, 0.2f});
+    });
     return g;
   }
   GameObject* zone(const Vector3& at, const Vector3& size, const char* tag = "Untagged") {
@@ -61,7 +63,8 @@ TEST_F(DamageZones, EveryEntryOfThePlayerCostsDamageAmountOnceHoweverManyCollide
   GameObject* p = walker("Player", {-5, 0, 0});
   auto* health = p->addComponent<shooter::Health>();
   GameObject* z = zone({0, 1, 0}, {2, 2, 2});
-  z->addComponent<ApplyDamage>([](ApplyDamage& a) { a.bloodeffect = "templates/BloodEffect.json"; });
+  z->addComponent<ApplyDamage>(
+      [](ApplyDamage& a) { a.bloodeffect = "templates/BloodEffect.json"; });
   engine.step(kFrame);
   engine::LogCapture log;
   for (int entry = 1; entry <= 2; ++entry) {
@@ -118,7 +121,11 @@ TEST_F(DamageZones, ThreePartsOneWithABodyFlyApartAndGoAfterTenSeconds) {
     EXPECT_EQ(parts[i]->getComponents<engine::BoxCollider>().size(), 1u);
     EXPECT_EQ(parts[i]->transform().parent(), nullptr);  // moves on its own
     ASSERT_EQ(parts[i]->transform().childCount(), 1u);
-    EXPECT_NE(parts[i]->transform().getChild(0).gameObject().getComponentInChildren<engine::ParticleSystem>(),
+    EXPECT_NE(parts[i]
+                  ->transform()
+                  .getChild(0)
+                  .gameObject()
+                  .getComponentInChildren<engine::ParticleSystem>(),
               nullptr);
   }
   // The one that had a body gets nothing new and stays where it was in the tree...

@@ -36,7 +36,9 @@ class Street : public streettest::StreetScene {
     GameObject* g = GameObject::create("Car");
     g->setTag("Vehicle");
     g->transform().setPosition({-2.2f, 0.9f, 0});
-    g->addComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.setSize({2, 1.4f, 1.8f}); });
+    g->addComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+      b.setSize({2, 1.4f, 1.8f});
+    });
     auto* body = g->addComponent<engine::Rigidbody>([](engine::Rigidbody& b) {
       b.setMass(1200);
       b.setUseGravity(false);
@@ -128,9 +130,11 @@ TEST_P(RoamerRunOver, OnlyACarFasterThanTenKillsAndTheRagdollTakesOver) {
   EXPECT_EQ(body->getComponent<engine::NavMeshAgent>(), nullptr);
   EXPECT_EQ(r->agent.get(), nullptr);
   EXPECT_TRUE(body->getComponent<engine::CapsuleCollider>()->isTrigger());
-  for (engine::Rigidbody* bone : body->transform().find("Bones")->gameObject().getComponentsInChildren<engine::Rigidbody>())
+  for (engine::Rigidbody* bone :
+       body->transform().find("Bones")->gameObject().getComponentsInChildren<engine::Rigidbody>())
     EXPECT_FALSE(bone->isKinematic());
-  for (engine::Collider* c : body->transform().find("Bones")->gameObject().getComponentsInChildren<engine::Collider>())
+  for (engine::Collider* c :
+       body->transform().find("Bones")->gameObject().getComponentsInChildren<engine::Collider>())
     EXPECT_TRUE(c->isActiveAndEnabled());
   r->MuckAbout();  // after death: nothing, and nothing touched
   run(9.8f);
@@ -150,10 +154,12 @@ TEST_F(Street, DisableRagdollSwitchesEveryBoneBothWays) {
   ASSERT_EQ(bones.size(), 2u);
   r->DisableRagdoll(true);
   for (auto* b : bones) EXPECT_FALSE(b->isKinematic());
-  for (auto* c : r->playerRoot->getComponentsInChildren<engine::Collider>(true)) EXPECT_TRUE(c->enabled());
+  for (auto* c : r->playerRoot->getComponentsInChildren<engine::Collider>(true))
+    EXPECT_TRUE(c->enabled());
   r->DisableRagdoll(false);
   for (auto* b : bones) EXPECT_TRUE(b->isKinematic());
-  for (auto* c : r->playerRoot->getComponentsInChildren<engine::Collider>(true)) EXPECT_FALSE(c->enabled());
+  for (auto* c : r->playerRoot->getComponentsInChildren<engine::Collider>(true))
+    EXPECT_FALSE(c->enabled());
 }
 
 // ---- FightwithPlayer.
@@ -191,12 +197,13 @@ TEST_P(Limbs, EachAnimationEventSwitchesItsColliderAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, Limbs,
-    ::testing::Values(LimbCase{&FightwithPlayer::EnableLeftCollider, 0, true, "Enable Left Hand Collider"},
-                      LimbCase{&FightwithPlayer::EnableRightCollider, 1, true, "Enable Right Hand Collider"},
-                      LimbCase{&FightwithPlayer::EnableLegCollider, 2, true, "Enable leg Hand Collider"},
-                      LimbCase{&FightwithPlayer::disbleLeftCollider, 0, false, "Disable Left Hand Collider"},
-                      LimbCase{&FightwithPlayer::disableRightCollider, 1, false, "Disable Right Hand Collider"},
-                      LimbCase{&FightwithPlayer::disableLegCollider, 2, false, "Disable Leg Collider"}));
+    ::testing::Values(
+        LimbCase{&FightwithPlayer::EnableLeftCollider, 0, true, "Enable Left Hand Collider"},
+        LimbCase{&FightwithPlayer::EnableRightCollider, 1, true, "Enable Right Hand Collider"},
+        LimbCase{&FightwithPlayer::EnableLegCollider, 2, true, "Enable leg Hand Collider"},
+        LimbCase{&FightwithPlayer::disbleLeftCollider, 0, false, "Disable Left Hand Collider"},
+        LimbCase{&FightwithPlayer::disableRightCollider, 1, false, "Disable Right Hand Collider"},
+        LimbCase{&FightwithPlayer::disableLegCollider, 2, false, "Disable Leg Collider"}));
 
 TEST_F(Street, AMissingLimbIsSaidOnceAndSkipped) {
   auto* f = GameObject::create("Fighter")->addComponent<FightwithPlayer>();
@@ -212,7 +219,9 @@ TEST_F(Street, ThePlayerIsCloseWhileAnyOfItsCollidersIsInTheReach) {
   GameObject* pack = GameObject::create("Backpack");
   pack->transform().setParent(&p->transform(), false);
   pack->transform().setLocalPosition({0, 1.2f, -0.6f});
-  auto* packBox = pack->addComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.setSize({0.4f, 0.5f, 0.3f}); });
+  auto* packBox = pack->addComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+    b.setSize({0.4f, 0.5f, 0.3f});
+  });
   GameObject* g = GameObject::create("Fighter");
   g->addComponent<engine::Rigidbody>([](engine::Rigidbody& b) { b.setIsKinematic(true); });
   g->addComponent<engine::SphereCollider>([](engine::SphereCollider& s) {
@@ -241,12 +250,13 @@ TEST_F(Street, TheSpawnerFillsTheStreetToTheCapAroundThePlayer) {
   floor(160);
   AIContoller* ai = registry(0, 6);
   GameObject* p = player({0, 0, 0});
-  auto* spawner = GameObject::create("Spawner")->addComponent<PedestrianSpawner>([](PedestrianSpawner& s) {
-    s.minSpawnDistance = 20;
-    s.maxSpawnDistance = 40;
-    s.removeDistance = 60;
-    s.fighterShare = 0;
-  });
+  auto* spawner =
+      GameObject::create("Spawner")->addComponent<PedestrianSpawner>([](PedestrianSpawner& s) {
+        s.minSpawnDistance = 20;
+        s.maxSpawnDistance = 40;
+        s.removeDistance = 60;
+        s.fighterShare = 0;
+      });
   engine.step(kFrame);
   EXPECT_EQ(ai->currentHumans, 6);
   ASSERT_EQ(spawner->aliveCount(), 6);
@@ -272,19 +282,21 @@ TEST_F(Street, AFighterShareOfOneSpawnsOnlyFighters) {
       [](PedestrianSpawner& s) { s.fighterShare = 1; });
   engine.step(kFrame);
   ASSERT_EQ(spawner->aliveCount(), 4);
-  for (const auto& ped : spawner->pedestrians()) EXPECT_NE(ped->getComponent<StreetFighter>(), nullptr);
+  for (const auto& ped : spawner->pedestrians())
+    EXPECT_NE(ped->getComponent<StreetFighter>(), nullptr);
 }
 
 TEST_F(Street, FarPedestriansAreRemovedAndCountedOutAndNewOnesComeNearThePlayer) {
   floor(300);
   AIContoller* ai = registry(0, 5);
   GameObject* p = player({-100, 0, 0});
-  auto* spawner = GameObject::create("Spawner")->addComponent<PedestrianSpawner>([](PedestrianSpawner& s) {
-    s.minSpawnDistance = 15;
-    s.maxSpawnDistance = 30;
-    s.removeDistance = 50;
-    s.spawnInterval = 0.1f;
-  });
+  auto* spawner =
+      GameObject::create("Spawner")->addComponent<PedestrianSpawner>([](PedestrianSpawner& s) {
+        s.minSpawnDistance = 15;
+        s.maxSpawnDistance = 30;
+        s.removeDistance = 50;
+        s.spawnInterval = 0.1f;
+      });
   engine.step(kFrame);
   ASSERT_EQ(ai->currentHumans, 5);
   p->transform().setPosition({100, 0, 0});  // 200 m away from all of them
@@ -305,10 +317,11 @@ TEST_F(Street, TheDeadCountThemselvesOutOnceAndAreReplaced) {
   floor(160);
   AIContoller* ai = registry(0, 4);
   player({0, 0, 0});
-  auto* spawner = GameObject::create("Spawner")->addComponent<PedestrianSpawner>([](PedestrianSpawner& s) {
-    s.spawnInterval = 0.5f;
-    s.fighterShare = 0;
-  });
+  auto* spawner =
+      GameObject::create("Spawner")->addComponent<PedestrianSpawner>([](PedestrianSpawner& s) {
+        s.spawnInterval = 0.5f;
+        s.fighterShare = 0;
+      });
   engine.step(kFrame);
   ASSERT_EQ(ai->currentHumans, 4);
   AICharacterControl* victim = spawner->pedestrians().front().get();
@@ -364,7 +377,9 @@ TEST_F(Street, ABeatenPedestrianLeavesARagdollInItsPoseAndColours) {
   floor(60);
   GameObject* ground = GameObject::create("Ground");
   ground->transform().setPosition({0, -0.1f, 0});
-  ground->addComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.setSize({60, 0.2f, 60}); });
+  ground->addComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+    b.setSize({60, 0.2f, 60});
+  });
   registry(1);
   player({20, 0, 20});
   GameObject* g = fromTemplate("templates/pedestrian.json", {0, 0, 0});
@@ -382,7 +397,8 @@ TEST_F(Street, ABeatenPedestrianLeavesARagdollInItsPoseAndColours) {
   ASSERT_NE(ragdoll, nullptr);
   // Bones where the figure's parts stood, pieces in the figure's colours.
   auto* figure = g->getComponent<city::HumanoidFigure>();
-  for (const char* bone : {"Hips", "Spine", "LeftShoulder", "RightShoulder", "LeftHip", "RightHip"}) {
+  for (const char* bone :
+       {"Hips", "Spine", "LeftShoulder", "RightShoulder", "LeftHip", "RightHip"}) {
     engine::Transform* mine = ragdoll->transform().find(bone);
     ASSERT_NE(mine, nullptr) << bone;
     EXPECT_LT(math::distance(mine->position(), figure->part(bone)->position()), 0.05f) << bone;

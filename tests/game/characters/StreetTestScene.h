@@ -102,7 +102,8 @@ class StreetScene : public ::testing::Test {
       a.radius = 0.35f;
     });
     g->addComponent<ui::CharacterMover>();
-    return g->addComponent<AICharacterControl>([&](AICharacterControl& c) { c.DeadBody = deadBody; });
+    return g->addComponent<AICharacterControl>(
+        [&](AICharacterControl& c) { c.DeadBody = deadBody; });
   }
 
   void run(float seconds) { engine.run(static_cast<int>(seconds / kFrame + 0.5f), kFrame); }
