@@ -113,12 +113,19 @@ int Animator::getInteger(std::string_view name) {
   int i = parameter(name, AnimatorParameterType::Int);
   return i >= 0 ? values_[static_cast<size_t>(i)].i : 0;
 }
+int Animator::boolOrTrigger(std::string_view name) {
+  if (ready()) {
+    const int i = built_->findParameter(name);
+    if (i >= 0 && built_->parameters[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger)
+      return i;
+  }
+  return parameter(name, AnimatorParameterType::Bool);
+}
 void Animator::setBool(std::string_view name, bool value) {
-  if (int i = parameter(name, AnimatorParameterType::Bool); i >= 0)
-    values_[static_cast<size_t>(i)].b = value;
+  if (int i = boolOrTrigger(name); i >= 0) values_[static_cast<size_t>(i)].b = value;
 }
 bool Animator::getBool(std::string_view name) {
-  int i = parameter(name, AnimatorParameterType::Bool);
+  int i = boolOrTrigger(name);
   return i >= 0 && values_[static_cast<size_t>(i)].b;
 }
 void Animator::setTrigger(std::string_view name) {

@@ -48,6 +48,11 @@ class Animator : public Component {
   float getFloat(std::string_view name);
   void setInteger(std::string_view name, int value);
   int getInteger(std::string_view name);
+  // A trigger answers the bool calls too, since scene logic may drive one name both ways (a
+  // hit reaction set as a trigger by one blow and as a bool by another): setBool(true) sets
+  // it, setBool(false) resets it, getBool reads whether it is still set. The transition that
+  // tests it consumes it as usual, so a "bool" set that way plays its reaction once. A bool
+  // parameter stays a bool: setTrigger on it warns and does nothing.
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name);
   // A trigger stays set until a transition that tests it fires, or resetTrigger.
@@ -104,6 +109,7 @@ class Animator : public Component {
 
   bool ready();
   int parameter(std::string_view name, AnimatorParameterType type);
+  int boolOrTrigger(std::string_view name);
   void warnOnce(const std::string& key, const std::string& text);
   double rate(const AnimatorState& s) const;
   bool conditionsHold(const AnimatorTransition& t) const;

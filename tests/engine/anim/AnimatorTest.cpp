@@ -179,6 +179,30 @@ TEST_F(AnimatorTest, TriggerFiresOnceAndIsConsumed) {
   EXPECT_EQ(state(), "Idle");
 }
 
+// One name driven both ways: a bool call on a trigger sets or resets it, and the transition
+// still consumes it, so a reaction "set as a bool" plays once instead of forever.
+TEST_F(AnimatorTest, BoolCallsOnATriggerSetResetAndReadIt) {
+  engine::LogCapture log;
+  animator->setBool("Dead", true);
+  EXPECT_TRUE(animator->getBool("Dead"));
+  animator->setBool("Dead", false);
+  EXPECT_FALSE(animator->getBool("Dead"));
+  engine.step(kFrame);
+  EXPECT_EQ(state(), "Idle");  // reset before any transition saw it
+
+  animator->setBool("Dead", true);
+  engine.step(kFrame);
+  EXPECT_EQ(state(), "Die");
+  EXPECT_FALSE(animator->getBool("Dead"));  // consumed like a trigger
+  animator->Play("Idle");
+  engine.run(10, kFrame);
+  EXPECT_EQ(state(), "Idle");  // no second reaction from the one set
+
+  animator->setTrigger("Dead");
+  EXPECT_TRUE(animator->getBool("Dead"));  // a trigger set as a trigger reads as set
+  EXPECT_EQ(log.count(engine::LogLevel::Warning), 0);
+}
+
 TEST_F(AnimatorTest, TriggerWaitsUntilATransitionUsesIt) {
   animator->setEnabled(false);
   animator->setTrigger("Dead");
