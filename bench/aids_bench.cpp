@@ -121,8 +121,7 @@ void BM_Projectiles200(benchmark::State& state) {
   game::FlightInput::setSource(&keys);
   box({0, -0.5f, 0}, {4000, 1, 4000});
   for (int i = 0; i < 10; ++i)
-    for (int j = 0; j < 10; ++j)
-      box({-900.0f + 200 * i, 20, -900.0f + 200 * j}, {20, 40, 20});
+    for (int j = 0; j < 10; ++j) box({-900.0f + 200 * i, 20, -900.0f + 200 * j}, {20, 40, 20});
   engine::GameObject* tpl = engine::GameObject::create("bullet");
   tpl->addComponent<game::GSProjectileAux>();
   tpl->setActive(false);

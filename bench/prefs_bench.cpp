@@ -1,4 +1,7 @@
-// Preference store costs: a cached read and a durable write to a real file.
+// Preference store costs: a cached read and a crash-safe write to a real file. "Crash-safe": the
+// set has been committed to the write-ahead log when it returns, so it survives the game being
+// killed; it is not flushed to the disk on each set, so a power cut may still lose it (see
+// SqlitePrefStore.h).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -45,7 +48,7 @@ void BM_CachedRead(benchmark::State& state) {
 }
 BENCHMARK(BM_CachedRead)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_DurableWrite(benchmark::State& state) {
+void BM_CrashSafeWrite(benchmark::State& state) {
   engine::Log::setConsole(false);
   ScratchDir dir;
   auto store = engine::SqlitePrefStore::open(dir.path);
@@ -53,7 +56,7 @@ void BM_DurableWrite(benchmark::State& state) {
   int32_t cash = 0;
   for (auto _ : state) store->setInt("TotalCash", ++cash);
 }
-BENCHMARK(BM_DurableWrite)
+BENCHMARK(BM_CrashSafeWrite)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);

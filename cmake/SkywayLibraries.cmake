@@ -6,6 +6,9 @@ find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL)
+# Downloaded pictures: decoders made for untrusted files.
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
 find_package(SDL2 CONFIG)
 find_package(OpenGL COMPONENTS OpenGL)
 

@@ -6,9 +6,18 @@ set(SKYWAY_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initiali
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND SKYWAY_WARNINGS -Wno-restrict)
 endif()
+# float-cast-overflow is not part of "undefined" in GCC; a float too large for its integer is as
+# much a fault as any other. Every report stops the program, so no finding scrolls past.
+set(SKYWAY_SANITIZERS address,undefined,float-cast-overflow)
 if(SKYWAY_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=${SKYWAY_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${SKYWAY_SANITIZERS})
+endif()
+# Fuzzing: every library of ours is built with coverage feedback and the sanitizers, so a target
+# sees inside all the code it exercises, not only its own file.
+if(SKYWAY_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,${SKYWAY_SANITIZERS} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
 endif()
 
 function(skyway_add_module_dirs layer)

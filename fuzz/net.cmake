@@ -1,6 +1,6 @@
-# Downloaded pictures: arbitrary bytes through the decoder and its size checks. The stb decoder
-# is compiled into the target (not linked from the system library) so the fuzzer sees inside it.
+# Downloaded pictures: arbitrary bytes through the decoder, its size checks and the budget.
+# libpng and libjpeg-turbo come from the system, so only our side of the calls is instrumented.
 skyway_fuzz(net_image_fuzz
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/net_image_fuzz.cpp ${CMAKE_SOURCE_DIR}/engine/net/ImageDecoder.cpp)
-target_include_directories(net_image_fuzz PRIVATE ${STB_INCLUDE_DIR}/stb)
-target_link_libraries(net_image_fuzz PRIVATE fmt::fmt)
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/net_image_fuzz.cpp ${CMAKE_SOURCE_DIR}/engine/net/ImageDecoder.cpp
+          ${CMAKE_SOURCE_DIR}/engine/net/PictureBudget.cpp)
+target_link_libraries(net_image_fuzz PRIVATE PNG::PNG JPEG::JPEG fmt::fmt)

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libgles-dev libegl-dev xvfb xauth libgl1-mesa-dri mesa-utils
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libcurl4-openssl-dev libimgui-dev libstb-dev libspdlog-dev libfmt-dev libcli11-dev
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libbenchmark-dev libgtest-dev libgmock-dev imagemagick xdotool python3
 )
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/SceneReader.h"
 #include "engine/io/SceneWriter.h"
 
@@ -27,20 +28,7 @@ std::unique_ptr<SceneFile> SceneFile::parse(std::string_view text, std::string f
   std::unique_ptr<SceneFile> file(new SceneFile());
   file->fileName_ = std::move(fileName);
   nlohmann::json& root = file->document_->root;
-  try {
-    root = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
-    std::string what = e.what();
-    if (auto close = what.find("] ");
-        what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      what = what.substr(close + 2);
-    error = fmt::format("{}: not valid JSON: {}", file->fileName_, what);
-    return nullptr;
-  } catch (const std::exception& e) {
-    error = fmt::format("{}: {}", file->fileName_, e.what());
-    return nullptr;
-  }
+  if (!JsonText::parse(text, file->fileName_, root, error)) return nullptr;
   if (!root.is_object()) {
     error = fmt::format("{}: expected a document object {{\"objects\": [...]}}", file->fileName_);
     return nullptr;
@@ -94,8 +82,11 @@ bool SceneFile::write(std::span<GameObject* const> roots, std::string& text, std
     text = document.dump(2);
     text += '\n';
     return true;
-  } catch (const std::exception& e) {
+  } catch (const nlohmann::json::type_error&) {
     // dump() refuses strings that are not UTF-8.
+    error = "a name or text is not valid UTF-8";
+    return false;
+  } catch (const std::exception& e) {
     error = e.what();
     return false;
   }

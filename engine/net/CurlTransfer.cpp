@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -97,6 +98,9 @@ TransferResult CurlTransfer::get(const std::string& url, const WebRequestOptions
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options.lowSpeedSeconds);
+  // The low-speed limit alone lets a server that sends a byte now and then hold the request
+  // forever: the whole transfer has a deadline too.
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.totalTimeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
@@ -107,7 +111,9 @@ TransferResult CurlTransfer::get(const std::string& url, const WebRequestOptions
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Skyway/1.0");
 
+  const auto started = std::chrono::steady_clock::now();
   const CURLcode code = curl_easy_perform(curl);
+  const auto took = std::chrono::steady_clock::now() - started;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.responseCode);
   curl_easy_cleanup(curl);
 
@@ -120,6 +126,10 @@ TransferResult CurlTransfer::get(const std::string& url, const WebRequestOptions
     result.error = "Refused address: only http and https are allowed (" + detail + ")";
   } else if (code == CURLE_TOO_MANY_REDIRECTS) {
     result.error = fmt::format("Too many redirects (more than {})", options.maxRedirects);
+  } else if (code == CURLE_OPERATION_TIMEDOUT &&
+             took >= std::chrono::seconds(options.totalTimeoutSeconds)) {
+    result.error =
+        fmt::format("Timed out: no complete answer within {} s", options.totalTimeoutSeconds);
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
     result.error = "Timed out: " + detail;
   } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST) {

@@ -13,8 +13,10 @@ namespace engine {
 class ImageAsset : public Asset {
  public:
   ImageAsset() = default;
-  ImageAsset(int width, int height, std::vector<uint8_t> rgba)
-      : width_(width), height_(height), rgba_(std::move(rgba)) {}
+  // `budgetLease` is the share of a picture budget these pixels hold, returned with the image.
+  ImageAsset(int width, int height, std::vector<uint8_t> rgba,
+             std::shared_ptr<const void> budgetLease = nullptr)
+      : width_(width), height_(height), rgba_(std::move(rgba)), lease_(std::move(budgetLease)) {}
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -32,6 +34,7 @@ class ImageAsset : public Asset {
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> rgba_;
+  std::shared_ptr<const void> lease_;
 };
 
 }  // namespace engine

@@ -1,152 +1,252 @@
 #include "engine/net/ImageDecoder.h"
 
-#include <stb_image.h>
+// Both decoders report errors by longjmp. The functions that call setjmp hold only plain values,
+// so the jump never skips a destructor; pixel memory belongs to the caller.
+#include <png.h>
 
-#include <climits>
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <fmt/format.h>
+
+#include "engine/net/PictureBudget.h"
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 constexpr std::string_view kJpegStart("\xff\xd8\xff", 3);
+// Ancillary chunks (text, profiles) are not needed for a picture on a card: cap what the decoder
+// may inflate for one, and how many it keeps.
+constexpr png_alloc_size_t kPngChunkBytes = 1u << 20;
+constexpr png_uint_32 kPngChunkCount = 64;
+// A progressive JPEG of thousands of tiny scans costs minutes of work for a few kilobytes.
+constexpr int kJpegMaxScans = 200;
+constexpr long kJpegWorkMemory = 256L << 20;
+
+std::string bytesText(size_t bytes) {
+  if (bytes < (1u << 20)) return fmt::format("{} bytes", bytes);
+  return fmt::format("{:.1f} MiB", static_cast<double>(bytes) / (1 << 20));
+}
+
+// ---- PNG ----
+
+struct PngSource {
+  const unsigned char* data;
+  size_t size;
+  size_t at;
+  char message[160];
+};
+
+void pngRead(png_structp png, png_bytep out, size_t length) {
+  auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (length > src->size - src->at) png_error(png, "the file ends early");
+  std::memcpy(out, src->data + src->at, length);
+  src->at += length;
+}
+
+void pngFail(png_structp png, png_const_charp message) {
+  auto* src = static_cast<PngSource*>(png_get_error_ptr(png));
+  std::snprintf(src->message, sizeof src->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void pngWarn(png_structp, png_const_charp) {}
+
+// Decodes into `rows` (width × height × 4 bytes, owned by the caller). False with src->message
+// on any fault.
+bool pngDecode(PngSource* src, png_uint_32 width, png_uint_32 height, uint8_t* rows) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, src, pngFail, pngWarn);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_user_limits(png, width, height);
+  png_set_chunk_malloc_max(png, kPngChunkBytes);
+  png_set_chunk_cache_max(png, kPngChunkCount);
+  png_set_read_fn(png, src, pngRead);
+  png_read_info(png, info);
+  // Any kind of PNG becomes 8-bit RGBA.
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_image_width(png, info) != width || png_get_image_height(png, info) != height ||
+      png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4)
+    png_error(png, "unexpected row layout");
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < height; ++y)
+      png_read_row(png, rows + static_cast<size_t>(y) * width * 4, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
 
 uint32_t bigEndian32(std::string_view b, size_t at) {
   auto u = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])); };
   return u(0) << 24 | u(1) << 16 | u(2) << 8 | u(3);
 }
 
-// The decoder sizes its buffers from the chunk lengths a PNG claims, before it sees whether the
-// bytes are there: a 100-byte file can ask for gigabytes. Every chunk must fit in the file.
-bool pngChunksFit(std::string_view bytes) {
-  size_t at = kPngSignature.size();
-  while (at + 8 <= bytes.size()) {
-    const uint64_t length = bigEndian32(bytes, at);
-    const std::string_view type = bytes.substr(at + 4, 4);
-    const uint64_t end = at + 12 + length;  // length, type, data, checksum
-    if (end > bytes.size()) return false;
-    if (type == "IEND") return true;
-    at = static_cast<size_t>(end);
-  }
-  return false;
+// ---- JPEG ----
+
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  jpeg_progress_mgr progress;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void jpegFail(j_common_ptr cinfo) {
+  auto* e = reinterpret_cast<JpegErrors*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, e->message);
+  std::longjmp(e->jump, 1);
 }
 
-// The system decoder trusts a JPEG's tables: Huffman code counts adding up to more than 256
-// make it write past its tables, and a scan that names a table never defined makes it read
-// uninitialised ones. Walk the segments and refuse both before it sees the file.
-bool jpegTablesFit(std::string_view b) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
-  bool dcDefined[4] = {}, acDefined[4] = {};
-  bool frameSeen = false, progressive = false;
-  size_t at = 2;  // after the start-of-image marker
-  while (at + 1 < b.size()) {
-    if (byte(at) != 0xff) {
-      ++at;  // entropy-coded data between segments
-      continue;
-    }
-    const unsigned char marker = byte(at + 1);
-    // Fill bytes, stuffed zeros and markers that carry no segment.
-    if (marker == 0xff) {
-      ++at;
-      continue;
-    }
-    if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
-      at += 2;
-      continue;
-    }
-    if (marker == 0xd9) return true;     // end of image
-    if (at + 4 > b.size()) return true;  // cut short: the decoder reports that itself
-    const size_t length = static_cast<size_t>(byte(at + 2)) << 8 | byte(at + 3);
-    if (length < 2) return false;
-    const size_t start = at + 4, end = at + 2 + length;
-    if (marker == 0xc0 || marker == 0xc1 || marker == 0xc2) {
-      frameSeen = true;
-      progressive = marker == 0xc2;
-    } else if (marker == 0xc4) {
-      if (end > b.size()) return false;
-      size_t t = start;
-      while (t < end) {
-        if (t + 17 > end) return false;
-        const unsigned tableClass = byte(t) >> 4, slot = byte(t) & 15;
-        if (tableClass > 1 || slot > 3) return false;
-        size_t codes = 0;
-        for (size_t i = 1; i <= 16; ++i) codes += byte(t + i);
-        if (codes > 256 || t + 17 + codes > end) return false;
-        (tableClass == 0 ? dcDefined : acDefined)[slot] = true;
-        t += 17 + codes;
-      }
-    } else if (marker == 0xda) {
-      if (end > b.size() || !frameSeen || length < 6) return false;
-      const size_t components = byte(start);
-      if (components < 1 || components > 4 || length != 6 + 2 * components) return false;
-      const unsigned spectralStart = byte(start + 1 + 2 * components);
-      const unsigned approximationHigh = byte(start + 3 + 2 * components) >> 4;
-      for (size_t c = 0; c < components; ++c) {
-        const unsigned dc = byte(start + 2 + 2 * c) >> 4, ac = byte(start + 2 + 2 * c) & 15;
-        if (dc > 3 || ac > 3) return false;
-        // Progressive scans use either the DC tables (first DC pass) or the AC tables, baseline
-        // scans both.
-        const bool needsDc = progressive ? spectralStart == 0 && approximationHigh == 0 : true;
-        const bool needsAc = progressive ? spectralStart > 0 : true;
-        if ((needsDc && !dcDefined[dc]) || (needsAc && !acDefined[ac])) return false;
-      }
-    }
-    at = end;
+void jpegQuiet(j_common_ptr, int) {}
+
+void jpegProgress(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->input_scan_number > kJpegMaxScans) {
+    auto* e = reinterpret_cast<JpegErrors*>(cinfo->err);
+    std::snprintf(e->message, sizeof e->message, "more than %d scans", kJpegMaxScans);
+    std::longjmp(e->jump, 1);
   }
+}
+
+// Reads the size from the header, or (with `decode`) decodes into `rows`. False with
+// errors->message.
+bool jpegRun(const unsigned char* data, size_t size, JpegErrors* errors, bool decode,
+             JDIMENSION* width, JDIMENSION* height, uint8_t* rows) {
+  jpeg_decompress_struct cinfo;
+  cinfo.err = jpeg_std_error(&errors->manager);
+  errors->manager.error_exit = jpegFail;
+  errors->manager.emit_message = jpegQuiet;
+  if (setjmp(errors->jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = kJpegWorkMemory;
+  errors->progress.progress_monitor = jpegProgress;
+  cinfo.progress = &errors->progress;
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  if (!decode) {
+    *width = cinfo.image_width;
+    *height = cinfo.image_height;
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+  }
+  if (cinfo.image_width != *width || cinfo.image_height != *height) {
+    std::snprintf(errors->message, sizeof errors->message, "the size changed");
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  cinfo.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&cinfo);
+  if (cinfo.output_components != 4 || cinfo.output_width != *width) {
+    std::snprintf(errors->message, sizeof errors->message, "unexpected row layout");
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = rows + static_cast<size_t>(cinfo.output_scanline) * *width * 4;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  // Whatever follows the last row is not needed; finishing would only read it.
+  jpeg_abort_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
   return true;
 }
 
 }  // namespace
 
 std::shared_ptr<ImageAsset> ImageDecoder::decode(std::string_view bytes, long long maxPixels,
-                                                 std::string& error) {
+                                                 std::string& error, PictureBudget* budget) {
   if (bytes.empty()) {
     error = "Cannot decode image: no data";
     return nullptr;
   }
-  if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-    error = "Cannot decode image: too many bytes";
-    return nullptr;
-  }
-  // Pictures for cards and thumbnails are PNG or JPEG; the decoder's other formats stay shut.
   const bool png = bytes.starts_with(kPngSignature);
   if (!png && !bytes.starts_with(kJpegStart)) {
     error = "Cannot decode image: only PNG and JPEG pictures are accepted";
     return nullptr;
   }
-  if (png && !pngChunksFit(bytes)) {
-    error = "Cannot decode image: damaged PNG";
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+
+  // The size first, from the header alone.
+  uint64_t width = 0, height = 0;
+  JpegErrors jpegErrors{};
+  if (png) {
+    // The first chunk is always IHDR: width and height right after its type.
+    if (bytes.size() < 33 || bigEndian32(bytes, 8) != 13 || bytes.substr(12, 4) != "IHDR") {
+      error = "Cannot decode image: damaged PNG (no image header)";
+      return nullptr;
+    }
+    width = bigEndian32(bytes, 16);
+    height = bigEndian32(bytes, 20);
+  } else {
+    JDIMENSION w = 0, h = 0;
+    if (!jpegRun(data, bytes.size(), &jpegErrors, false, &w, &h, nullptr)) {
+      error = fmt::format("Cannot decode image: damaged JPEG ({})", jpegErrors.message);
+      return nullptr;
+    }
+    width = w;
+    height = h;
+  }
+  if (width == 0 || height == 0) {
+    error = fmt::format("Cannot decode image: damaged {} (size {}×{})", png ? "PNG" : "JPEG", width,
+                        height);
     return nullptr;
   }
-  if (!png && !jpegTablesFit(bytes)) {
-    error = "Cannot decode image: damaged JPEG";
+  if (width * height > static_cast<uint64_t>(maxPixels)) {
+    error = fmt::format("Cannot decode image: picture too large: {}×{} (at most {} pixels)", width,
+                        height, maxPixels);
     return nullptr;
   }
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  const int length = static_cast<int>(bytes.size());
-  int w = 0, h = 0, channels = 0;
-  // Read the header first, so a small file announcing a huge picture is refused before any
-  // memory is taken for it.
-  if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
-    error = std::string("Cannot decode image: ") + stbi_failure_reason();
-    return nullptr;
+  const size_t pixelBytes = static_cast<size_t>(width * height * 4);
+  std::shared_ptr<PictureBudget::Lease> lease;
+  if (budget) {
+    lease = budget->reserve(pixelBytes);
+    if (!lease) {
+      error = fmt::format("{}: {}×{} needs {}, {} of {} in use", overBudget, width, height,
+                          bytesText(pixelBytes), bytesText(budget->inUse()),
+                          bytesText(budget->limit()));
+      return nullptr;
+    }
   }
-  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > maxPixels) {
-    error = fmt::format("Cannot decode image: {}x{} is larger than allowed", w, h);
-    return nullptr;
+
+  std::vector<uint8_t> rgba(pixelBytes);
+  if (png) {
+    PngSource src{data, bytes.size(), 0, {}};
+    if (!pngDecode(&src, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                   rgba.data())) {
+      error = fmt::format("Cannot decode image: damaged PNG ({})", src.message);
+      return nullptr;
+    }
+  } else {
+    JDIMENSION w = static_cast<JDIMENSION>(width), h = static_cast<JDIMENSION>(height);
+    if (!jpegRun(data, bytes.size(), &jpegErrors, true, &w, &h, rgba.data())) {
+      error = fmt::format("Cannot decode image: damaged JPEG ({})", jpegErrors.message);
+      return nullptr;
+    }
   }
-  stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-  if (!pixels) {
-    error = std::string("Cannot decode image: ") + stbi_failure_reason();
-    return nullptr;
-  }
-  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  std::memcpy(rgba.data(), pixels, rgba.size());
-  stbi_image_free(pixels);
-  return std::make_shared<ImageAsset>(w, h, std::move(rgba));
+  return std::make_shared<ImageAsset>(static_cast<int>(width), static_cast<int>(height),
+                                      std::move(rgba), std::move(lease));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // thread, in the frame's first phase; routines wait for it with `co_await WaitForRequest(r)`.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,9 @@ class WebRequest {
   std::atomic<bool> finished_{false};
   std::atomic<bool> abort_{false};
   std::thread worker_;
+  // Main thread: when the worker started, and after how long it stops holding a regular slot.
+  std::chrono::steady_clock::time_point startedAt_;
+  std::chrono::seconds slowAfter_{0};
   // Main thread only.
   bool done_ = false;
   std::vector<std::function<void(WebRequest&)>> callbacks_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Service.h"
+#include "engine/net/PictureBudget.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestOptions.h"
 
@@ -29,8 +30,15 @@ class WebService : public Service {
   WebRequestOptions& options() { return options_; }
 
   // Requests past this many at once wait their turn, so a screen full of thumbnails does not
-  // start dozens of threads.
+  // start dozens of threads. A request running longer than its slowAfterSeconds gives up its
+  // regular slot to the next one waiting, up to maxWorkers threads in all; since every request
+  // has a total deadline, even those extra slots come free in bounded time.
   static constexpr int maxConcurrent = 6;
+  static constexpr int maxWorkers = 2 * maxConcurrent;
+
+  // The memory every picture decoded here may hold at once (PictureBudget::defaultBytes unless
+  // set); a picture past it is refused with a warning.
+  PictureBudget& pictureBudget() { return *pictures_; }
 
   size_t pendingCount() const { return pending_.size() + waiting_.size(); }
   // Blocks until every started request has finished on its worker (not yet delivered); false
@@ -42,9 +50,13 @@ class WebService : public Service {
  private:
   std::shared_ptr<WebRequest> start(std::string url, WebRequestKind kind);
   void launch(std::shared_ptr<WebRequest> request, const WebRequestOptions& options);
-  void run(std::shared_ptr<WebRequest> request, WebRequestOptions options);
+  void run(std::shared_ptr<WebRequest> request, WebRequestOptions options,
+           std::shared_ptr<PictureBudget> budget);
+  // Whether one more request may start now.
+  bool slotFree() const;
 
   WebRequestOptions options_;
+  std::shared_ptr<PictureBudget> pictures_ = std::make_shared<PictureBudget>();
   std::vector<std::shared_ptr<WebRequest>> pending_;  // on a worker, or finished and not delivered
   // Not yet started, each with the limits in force when it was asked for.
   std::deque<std::pair<std::shared_ptr<WebRequest>, WebRequestOptions>> waiting_;

@@ -25,7 +25,9 @@ class PrefStore {
   virtual void forEach(const std::function<void(std::string_view, const PrefValue&)>& visit)
       const = 0;
 
-  // Every set is durable when it returns.
+  // A file store's set has reached the file when it returns (unless the store has warned that it
+  // cannot write): it survives a crash of the game. What a power cut may lose is told in
+  // SqlitePrefStore.h.
   virtual void setInt(std::string_view key, int32_t value) = 0;
   virtual void setFloat(std::string_view key, float value) = 0;
   virtual void setString(std::string_view key, std::string_view value) = 0;

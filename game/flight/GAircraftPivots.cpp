@@ -164,7 +164,7 @@ void GAircraft::ProcessTrails() {
 // near a drive, and the line is rewritten only when the slots it shows change.
 void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAllowed, bool advance,
                              const engine::Vector3& w) {
-  const int N = surfacetrails_points;
+  constexpr int N = surfacetrails_points;
   const int blocks = (N + GTrailDesc::kBlock - 1) / GTrailDesc::kBlock;
   if (static_cast<int>(t.linePoints.size()) != N || static_cast<int>(t.blocks.size()) != blocks) {
     t.linePoints.assign(static_cast<size_t>(N), engine::Vector3{0});
@@ -177,7 +177,7 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
     t.lineStart = -1;
     t.lineCount = 0;
   }
-  auto prev = [N](int slot) { return slot == 0 ? N - 1 : slot - 1; };
+  auto prev = [](int slot) { return slot == 0 ? N - 1 : slot - 1; };
   auto inRun = [&](int slot) {
     return t.runNewest >= 0 && (t.runNewest - slot + N) % N < t.runLength;
   };

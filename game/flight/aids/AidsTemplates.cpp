@@ -25,7 +25,8 @@ using engine::Vector3;
 
 namespace {
 
-void paint(GameObject& g, const Color& c, engine::PrimitiveType shape = engine::PrimitiveType::Box) {
+void paint(GameObject& g, const Color& c,
+           engine::PrimitiveType shape = engine::PrimitiveType::Box) {
   g.addComponent<engine::MeshFilter>()->mesh = shape;
   g.addComponent<engine::MeshRenderer>()->material.color = c;
 }
@@ -95,10 +96,15 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
   engine::Transform& t = root->transform();
   for (size_t i = 0; i < t.childCount(); ++i) {
     GameObject& c = t.getChild(i).gameObject();
-    replaceInName(c, "axis1:ailerons_", "axis1:cailerons_");
+    // The laws read ailerons above 0.5 as a roll to the right; the stock rig rolls left there.
+    replaceInName(c, "axis1:ailerons_axis1min:-15_axis1max:15_",
+                  "axis1:cailerons_axis1min:15_axis1max:-15_");
+    replaceInName(c, "axis1:ailerons_axis1min:15_axis1max:-15_",
+                  "axis1:cailerons_axis1min:-15_axis1max:15_");
     replaceInName(c, "axis1:elevator_", "axis1:celevator_");
     replaceInName(c, "axis1:rudder_", "axis1:crudder_");
-    replaceInName(c, "drive_type:propeller_", "drive_type:propeller_powerControlByPivot:cthrottle_");
+    replaceInName(c, "drive_type:propeller_",
+                  "drive_type:propeller_powerControlByPivot:cthrottle_");
   }
 
   auto* a = root->getComponent<GAircraft>();
@@ -128,17 +134,19 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
         ->transform()
         .setLocalEulerAngles({90, 0, 0});
 
-  // A nose gun firing small tracer rounds that burst on what they hit.
-  GameObject* bullet = figure(*root, "bulletTemplate", Vector3{0}, {0.15f, 0.15f, 0.8f},
-                              Color{1, 0.85f, 0.3f, 1});
+  // A nose gun firing tracer rounds that burst on what they hit. A round covers about 7 m a
+  // frame, so it is drawn as a bright 5 m streak along its path: a dot that size would not read
+  // at chase-camera distance.
+  GameObject* bullet =
+      figure(*root, "bulletTemplate", Vector3{0}, {0.3f, 0.3f, 5.0f}, Color{1, 0.95f, 0.45f, 1});
   bullet->addComponent<GSProjectileAux>();
   bullet->setActive(false);
   GameObject* blast = figure(*root, "blastTemplate", Vector3{0}, Vector3{1},
                              Color{1, 0.5f, 0.1f, 1}, engine::PrimitiveType::Sphere);
   blast->addComponent<GSExplosionAux>();
   blast->setActive(false);
-  GameObject* gun = figure(*root, "noseGun", {0, 0.1f, 3.4f}, {0.12f, 0.12f, 0.6f},
-                           Color{0.2f, 0.2f, 0.22f, 1});
+  GameObject* gun =
+      figure(*root, "noseGun", {0, 0.1f, 3.4f}, {0.12f, 0.12f, 0.6f}, Color{0.2f, 0.2f, 0.22f, 1});
   gun->addComponent<GSGunAux>([&](GSGunAux& g) {
     g.inputShotRate = 8;
     g.inputShotRate_value = 0;
@@ -148,7 +156,7 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
     g.projectileInitialSpeed = 400;
     g.projectileAcceleration = {0, -9.81f, 0};
     g.explosionLifetime = 0.8f;
-    g.explosionSize = 4;
+    g.explosionSize = 7;
     g.explosionForce = 50;
     g.raycastEnabled = false;  // shots go where the nose points: the touch steers the aircraft
     g.gunVibration = 20;
@@ -177,8 +185,8 @@ GameObject* AidsTemplates::buildCityHelicopter(const Vector3& position) {
   figure(*root, "skidLeftFigure", {-0.9f, 0.1f, 0}, {0.12f, 0.12f, 3}, dark);
   figure(*root, "skidRightFigure", {0.9f, 0.1f, 0}, {0.12f, 0.12f, 3}, dark);
   if (GameObject* rotor = child(*root, "mainRotor_"))
-    figure(*rotor, "rotorDiscFigure", {0, 0.15f, 0}, {10, 0.03f, 10}, Color{0.1f, 0.1f, 0.1f, 0.35f},
-           engine::PrimitiveType::Cylinder);
+    figure(*rotor, "rotorDiscFigure", {0, 0.15f, 0}, {10, 0.03f, 10},
+           Color{0.1f, 0.1f, 0.1f, 0.35f}, engine::PrimitiveType::Cylinder);
   return root;
 }
 

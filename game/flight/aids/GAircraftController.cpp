@@ -21,11 +21,11 @@
 
 namespace game {
 
+using aids::filter;
+using aids::reduce180;
 using engine::Vector2;
 using engine::Vector3;
 using engine::math::clamp01;
-using aids::filter;
-using aids::reduce180;
 
 SKYWAY_REGISTER(GAircraftController);
 
@@ -214,8 +214,7 @@ void GAircraftController::holdHeadingAndHeight(float k) {
   if (auto_rudder_target > h + 180) auto_rudder_target -= 360;
   auto_rudder_target = aids::finiteOr(k * h + (1 - k) * auto_rudder_target, h);
   const float height = frame().position().y;
-  auto_throttle_target =
-      aids::finiteOr(0.99f * auto_throttle_target + 0.01f * height, height);
+  auto_throttle_target = aids::finiteOr(0.99f * auto_throttle_target + 0.01f * height, height);
 }
 
 // ---- The laws.
@@ -248,9 +247,9 @@ void GAircraftController::lawHelicopterAutolevel(GAircraft& a) {
   a.inputRudder_internal = rud;
   // The pilot's share adds the lever and the afterburner on top of the output every step; the
   // sum would climb past full throttle without the clamp.
-  a.inputThrottle_output = clamp01(
-      0.4f * auto_throttle +
-      0.6f * (a.inputThrottle_output + a.inputThrottle_internal + a.kThrottle_aft));
+  a.inputThrottle_output =
+      clamp01(0.4f * auto_throttle +
+              0.6f * (a.inputThrottle_output + a.inputThrottle_internal + a.kThrottle_aft));
 }
 
 void GAircraftController::lawAirplaneAutolevel(GAircraft& a) {
@@ -342,8 +341,8 @@ void GAircraftController::lawAirplane2Goto(GAircraft& a) {
   auto_ailerons_filtered =
       filter(auto_ailerons, auto_ailerons_filtered, auto_ailerons_filter_coeficient);
   a.inputAilerons_internal = 0.5f * a.inputAilerons_internal + 0.5f * auto_ailerons_filtered;
-  engine::Log::info(num(a.inputAilerons_internal) + " // " + num(auto_ailerons) + " // " +
-                    num(Rc) + " // " + num(R));
+  engine::Log::info(num(a.inputAilerons_internal) + " // " + num(auto_ailerons) + " // " + num(Rc) +
+                    " // " + num(R));
   const float Pc = limit(reduce180(P + 2 * c * 140), -45, 45);
   auto_elevator = (Pc / 45) * 0.5f * 1.5f + 0.75f;
   auto_elevator_filtered =
@@ -373,8 +372,8 @@ void GAircraftController::lawFastAutolevel(GAircraft& a) {
   auto_ailerons_filtered =
       filter(auto_ailerons, auto_ailerons_filtered, auto_ailerons_filter_coeficient);
   a.inputAilerons_internal = 0.5f * a.inputAilerons_internal + 0.5f * auto_ailerons_filtered;
-  engine::Log::info(num(a.inputAilerons_internal) + " // " + num(auto_ailerons) + " // " +
-                    num(Rr) + " // " + num(R));
+  engine::Log::info(num(a.inputAilerons_internal) + " // " + num(auto_ailerons) + " // " + num(Rr) +
+                    " // " + num(R));
   const float P = limit(readings_.pitch, -45, 45);
   auto_elevator = (P / 45) * 0.5f * 1.5f + 0.75f;
   auto_elevator_filtered =

@@ -61,7 +61,7 @@ class GAircraftController : public engine::Component {
 
   // The values of the last step, for the meter and for tests.
   struct Readings {
-    float bearing = 0, elevation = 0;  // B, E
+    float bearing = 0, elevation = 0;        // B, E
     float pitch = 0, heading = 0, roll = 0;  // P, H, R as the law used them
   };
   const Readings& readings() const { return readings_; }

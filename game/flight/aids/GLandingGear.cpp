@@ -17,8 +17,8 @@ void GLandingGear::describe(engine::Fields& f) {
   f("gAircraft", gAircraft)("wheel", wheel)("brakeForce_filtered", brakeForce_filtered)(
       "brakeForce_unfiltered", brakeForce_unfiltered)("brakeForce_filter", brakeForce_filter)(
       "brakeForce", brakeForce)("brakeForceHighSpeed", brakeForceHighSpeed)(
-      "brakeForceHighSpeedThreshold", brakeForceHighSpeedThreshold)(
-      "brakeForceHighSpeedExponent", brakeForceHighSpeedExponent)(
+      "brakeForceHighSpeedThreshold", brakeForceHighSpeedThreshold)("brakeForceHighSpeedExponent",
+                                                                    brakeForceHighSpeedExponent)(
       "enabledParkAutoBrake", enabledParkAutoBrake)("parkAutoBrakeSpeedThreshold",
                                                     parkAutoBrakeSpeedThreshold)(
       "parkAutoBrakeSpeedThresholdForce", parkAutoBrakeSpeedThresholdForce)(
@@ -26,18 +26,18 @@ void GLandingGear::describe(engine::Fields& f) {
       "brakeBrokenForce", brakeBrokenForce)("frictionExponentBaseCoefficient",
                                             frictionExponentBaseCoefficient)(
       "frictionExponentDivisorCoefficient", frictionExponentDivisorCoefficient)(
-      "forwardFrictionExtremumValue", forwardFrictionExtremumValue)(
-      "forwardFrictionAsymptoteValue", forwardFrictionAsymptoteValue)(
+      "forwardFrictionExtremumValue", forwardFrictionExtremumValue)("forwardFrictionAsymptoteValue",
+                                                                    forwardFrictionAsymptoteValue)(
       "sidewaysFrictionExtremumValue", sidewaysFrictionExtremumValue)(
       "sidewaysFrictionAsymptoteValue", sidewaysFrictionAsymptoteValue)(
       "forwardFriction", forwardFriction)("sidewaysFriction", sidewaysFriction)(
-      "visibleWheelRotating", visibleWheelRotating)("visibleWheelRotatingAxis",
-                                                    visibleWheelRotatingAxis)(
-      "visibleWheelRotatingRpmMultiplier", visibleWheelRotatingRpmMultiplier)(
+      "visibleWheelRotating", visibleWheelRotating)(
+      "visibleWheelRotatingAxis", visibleWheelRotatingAxis)("visibleWheelRotatingRpmMultiplier",
+                                                            visibleWheelRotatingRpmMultiplier)(
       "visibleWheelSuspension", visibleWheelSuspension)("enableTorque", enableTorque)(
       "torqueUsePivot", torqueUsePivot)("torqueUsePivotMultiplier", torqueUsePivotMultiplier)(
-      "visibleWheelInitialPositionRelative", visibleWheelInitialPositionRelative)(
-      "hitPosition", hitPosition);
+      "visibleWheelInitialPositionRelative", visibleWheelInitialPositionRelative)("hitPosition",
+                                                                                  hitPosition);
 }
 
 bool GLandingGear::FindGAircraft(engine::GameObject* obj, int maxdeep) {

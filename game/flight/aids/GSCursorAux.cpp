@@ -24,9 +24,8 @@ void GSCursorAux::describe(engine::Fields& f) {
       "velocityDistance", velocityDistance)("velocityMin", velocityMin)(
       "angleCalculatorDeltaElementUpDistance", angleCalculatorDeltaElementUpDistance)(
       "angleCalculatorDeltaElementForwardDistance", angleCalculatorDeltaElementForwardDistance)(
-      "targetScreenTexture", targetScreenTexture)("targetRotatableScreenTexture",
-                                                  targetRotatableScreenTexture)(
-      "rotationMode", rotationMode);
+      "targetScreenTexture", targetScreenTexture)(
+      "targetRotatableScreenTexture", targetRotatableScreenTexture)("rotationMode", rotationMode);
 }
 
 float GSCursorAux::textureAngle(float dx, float dy) {
@@ -58,8 +57,8 @@ void GSCursorAux::fixedUpdate() {
     if (!rb) rb = pivotObj->getComponent<engine::Rigidbody>();
     velocity = rb ? rb->velocity() : Vector3{0};
     if (!rb || glm::length(velocity) < velocityMin) velocity = p.forward();
-    screenPoint = cam->worldToViewportPoint(
-        worldPosition + engine::math::normalized(velocity) * velocityDistance);
+    screenPoint = cam->worldToViewportPoint(worldPosition +
+                                            engine::math::normalized(velocity) * velocityDistance);
   } else {
     screenPoint = cam->worldToViewportPoint(worldPosition + engine::math::kForward);
     gameObject().setActive(false);
@@ -86,8 +85,9 @@ void GSCursorAux::fixedUpdate() {
   } else {
     up = engine::math::kUp;
   }
-  screenPoint2 = cam->worldToViewportPoint(worldPosition + up * angleCalculatorDeltaElementUpDistance +
-                                           p.forward() * angleCalculatorDeltaElementForwardDistance);
+  screenPoint2 =
+      cam->worldToViewportPoint(worldPosition + up * angleCalculatorDeltaElementUpDistance +
+                                p.forward() * angleCalculatorDeltaElementForwardDistance);
   screenPointD = screenPoint2 - screenPoint;
   r->angle = textureAngle(screenPointD.x, screenPointD.y);
 }

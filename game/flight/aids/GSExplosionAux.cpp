@@ -15,8 +15,8 @@ void GSExplosionAux::describe(engine::Fields& f) {
   Component::describe(f);
   f("debugEnabled", debugEnabled)("alive", alive)("isActive", isActive)("controller", controller)(
       "nextSleeped", nextSleeped)("totalLifeTime", totalLifeTime)("lifeTime", lifeTime)(
-      "explosionSound", explosionSound)("ownSound", ownSound)("size", size)("speed", speed)(
-      "scale", scale);
+      "explosionSound", explosionSound)("ownSound", ownSound)("size", size)("speed", speed)("scale",
+                                                                                            scale);
 }
 
 bool GSExplosionAux::wakeUp(GSGunAux* gun, float lifetime, bool debug) {

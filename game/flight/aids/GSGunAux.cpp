@@ -46,15 +46,14 @@ void GSGunAux::describe(engine::Fields& f) {
       "applyYaw", applyYaw)("currentYaw", currentYaw)("applyPitch", applyPitch)(
       "currentPitch", currentPitch)("targetPosition", targetPosition)(
       "targetDirection", targetDirection)("targetForwardRight", targetForwardRight)(
-      "targetRight", targetRight)("aircraftRotation", aircraftRotation)(
-      "gunRotation", gunRotation)("tmpGunRotation", tmpGunRotation)(
-      "tmpGunRotationEulerAngles", tmpGunRotationEulerAngles)("projectileClass", projectileClass)(
-      "projectileBornAtDistance", projectileBornAtDistance)(
+      "targetRight", targetRight)("aircraftRotation", aircraftRotation)("gunRotation", gunRotation)(
+      "tmpGunRotation", tmpGunRotation)("tmpGunRotationEulerAngles", tmpGunRotationEulerAngles)(
+      "projectileClass", projectileClass)("projectileBornAtDistance", projectileBornAtDistance)(
       "projectileLifetime", projectileLifetime)("projectileInitialSpeed", projectileInitialSpeed)(
-      "projectileAcceleration", projectileAcceleration)(
-      "projectileLocalAcceleration", projectileLocalAcceleration)(
-      "projectileParallelDrag", projectileParallelDrag)(
-      "projectilePerpendicularDrag", projectilePerpendicularDrag)(
+      "projectileAcceleration", projectileAcceleration)("projectileLocalAcceleration",
+                                                        projectileLocalAcceleration)(
+      "projectileParallelDrag", projectileParallelDrag)("projectilePerpendicularDrag",
+                                                        projectilePerpendicularDrag)(
       "firstSleepedProjectile", firstSleepedProjectile)("explosionClass", explosionClass)(
       "explosionLifetime", explosionLifetime)("explosionSize", explosionSize)(
       "explosionForce", explosionForce)("explosionSpeed", explosionSpeed)(
@@ -177,7 +176,8 @@ void GSGunAux::fixedUpdate() {
   if (inputShotRate > 0 && triggerHeld() && inputShotRate_value <= 0) {
     inputShotRate_value += 1 / inputShotRate;
     if (GSGunAux* other = dualGunCouple.get(); other && other->inputShotRate > 0)
-      other->inputShotRate_value = std::max(other->inputShotRate_value, 0.5f / other->inputShotRate);
+      other->inputShotRate_value =
+          std::max(other->inputShotRate_value, 0.5f / other->inputShotRate);
     projectileShot();
   }
   if (inputShotRate_value > 0) inputShotRate_value -= dt;

@@ -24,11 +24,11 @@ void GSProjectileAux::describe(engine::Fields& f) {
       "localAcceleration", localAcceleration)("dragParallel", dragParallel)(
       "dragPerpendicular", dragPerpendicular)("velocity", velocity)(
       "velocityProjection", velocityProjection)("velocityPerpendicular", velocityPerpendicular)(
-      "raycastImprovedCollision", raycastImprovedCollision)(
-      "raycastImprovedCollisionLayermask", raycastImprovedCollisionLayermask)(
+      "raycastImprovedCollision", raycastImprovedCollision)("raycastImprovedCollisionLayermask",
+                                                            raycastImprovedCollisionLayermask)(
       "raycastImprovedCollisionHitTriggers", raycastImprovedCollisionHitTriggers)(
-      "raycastImprovedCollisionAlignToVelocity", raycastImprovedCollisionAlignToVelocity)(
-      "mass", mass);
+      "raycastImprovedCollisionAlignToVelocity", raycastImprovedCollisionAlignToVelocity)("mass",
+                                                                                          mass);
 }
 
 void GSProjectileAux::wakeUp(GSGunAux* gun, float lifetime, bool debug) {

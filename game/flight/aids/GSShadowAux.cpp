@@ -24,13 +24,13 @@ void GSShadowAux::describe(engine::Fields& f) {
       "searchShadowProjectsOverLayerMask", searchShadowProjectsOverLayerMask)(
       "searchShadowAlpha", searchShadowAlpha)("searchShadowSize", searchShadowSize)(
       "searchShadowSizeY", searchShadowSizeY)("searchShadowDistanceMin", searchShadowDistanceMin)(
-      "searchShadowDistanceMid", searchShadowDistanceMid)(
-      "searchShadowDistanceMax", searchShadowDistanceMax)(
-      "searchShadowProCompat", searchShadowProCompat)(
-      "searchShadowDistanceMinFromCamera", searchShadowDistanceMinFromCamera)(
+      "searchShadowDistanceMid", searchShadowDistanceMid)("searchShadowDistanceMax",
+                                                          searchShadowDistanceMax)(
+      "searchShadowProCompat", searchShadowProCompat)("searchShadowDistanceMinFromCamera",
+                                                      searchShadowDistanceMinFromCamera)(
       "searchShadowDistanceMinFromCameraTransition", searchShadowDistanceMinFromCameraTransition)(
-      "shadowcontainer", shadowcontainer)("shadow", shadow)("sunlight", sunlight)(
-      "shadow_scale", shadow_scale);
+      "shadowcontainer", shadowcontainer)("shadow", shadow)("sunlight", sunlight)("shadow_scale",
+                                                                                  shadow_scale);
 }
 
 void GSShadowAux::start() {
@@ -89,7 +89,8 @@ void GSShadowAux::fixedUpdate() {
   float j = fade(hit.distance);
   if (searchShadowProCompat) {
     if (engine::Camera* cam = engine::Camera::main(gameObject().engine()))
-      j = std::min(j, cameraFade(engine::math::distance(c.position(), cam->transform().position())));
+      j = std::min(j,
+                   cameraFade(engine::math::distance(c.position(), cam->transform().position())));
   }
   if (j <= 0) {
     s->setActive(false);

@@ -18,10 +18,9 @@ void GSWindMeterAux::describe(engine::Fields& f) {
   f("searchPivotObjectName", searchPivotObjectName)("searchScalerObjectName",
                                                     searchScalerObjectName)(
       "searchNodeObjectName", searchNodeObjectName)("pangle1", pangle1)("pangle2", pangle2)(
-      "pangle3", pangle3)("vangle", vangle)("vscale", vscale)("globalSimulationScale",
-                                                              globalSimulationScale)(
-      "neg_windspeed_filter", neg_windspeed_filter)("neg_windspeed_filtered",
-                                                    neg_windspeed_filtered)("t", t);
+      "pangle3", pangle3)("vangle", vangle)("vscale", vscale)(
+      "globalSimulationScale", globalSimulationScale)("neg_windspeed_filter", neg_windspeed_filter)(
+      "neg_windspeed_filtered", neg_windspeed_filtered)("t", t);
 }
 
 namespace {

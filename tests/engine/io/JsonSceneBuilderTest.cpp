@@ -111,7 +111,9 @@ TEST_P(JsonSceneBuilderTest, AFileThatIsNotJsonFailsTheLoadAndKeepsTheOldScene) 
   EXPECT_TRUE(op->failed());
   EXPECT_EQ(engine.activeScene().name(), "Garage");
   EXPECT_EQ(log.count(LogLevel::Error), 1);
-  EXPECT_TRUE(log.contains("Torn.json: not valid JSON"));
+  EXPECT_TRUE(
+      log.contains("Torn.json: line 1, column 22: objects[0].name: not valid JSON: the "
+                   "text ends before the document is complete"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, JsonSceneBuilderTest, ::testing::Values(false, true),

@@ -220,7 +220,7 @@ TEST_P(SceneFileErrors, NameTheFilePathAndWhatWasExpected) {
   "}]}]}"
 
 const BadDocument kBadDocuments[] = {
-    {"syntax", R"({"objects": [)", "", "not valid JSON"},
+    {"syntax", R"({"objects": [)", "line 1, column 13: objects[0]: ", "not valid JSON"},
     {"not_object", R"([1, 2])", "", "expected a document object"},
     {"no_objects", R"({})", "", "missing \"objects\""},
     {"top_key", R"({"objects": [], "extra": 1})", "", "unknown key \"extra\""},
@@ -325,6 +325,60 @@ TEST_F(SceneFileTest, ReferencesOutsideTheWrittenTreeBecomeNullWithAWarning) {
   ASSERT_TRUE(SceneFile::write(*inside, text, error)) << error;
   EXPECT_TRUE(log.contains("outside the written objects"));
   EXPECT_NE(text.find("\"target\": null"), std::string::npos) << text;
+}
+
+// Text that is not JSON at all gets the file, the line and column, the path of the value being
+// read and what was wrong, in our words rather than the JSON library's.
+TEST(SceneFileSyntax, EveryParseFailureSaysWhereAndWhy) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } const cases[] = {
+      {"{\"objects\": [\n  {\"name\": \"A\",\n   \"components\": [{\"type\": \"AllKinds\", "
+       "\"fields\": {\"speed\": 1e400}}]}]}",
+       "s.json: line 3, column 60: objects[0].components[0].fields.speed: number 1e400 is out "
+       "of range"},
+      {"{\"objects\": [{\"name\": \"A\", \"position\": [0, -1e999, 0]}]}",
+       "s.json: line 1, column 44: objects[0].position[1]: number -1e999 is out of range"},
+      {"", "s.json: line 1, column 1: not valid JSON: the file is empty"},
+      {"  \n ", "s.json: line 2, column 1: not valid JSON: the file is empty"},
+      {"{\"objects\": [{\"name\": ",
+       "s.json: line 1, column 22: objects[0].name: not valid JSON: the text ends before the "
+       "document is complete"},
+      {"{\"objects\": [{\"name\": \"A\"} {\"name\": \"B\"}]}",
+       "s.json: line 1, column 28: objects[1]: not valid JSON: unexpected '{'; expected ']'"},
+      {"{\"objects\": [{name: \"A\"}]}",
+       "s.json: line 1, column 16: objects[0]: not valid JSON: unexpected text, not a JSON "
+       "value; expected a member name in double quotes"},
+      {"{\"objects\": [{\"name\": \"A\",}]}",
+       "s.json: line 1, column 27: objects[0]: not valid JSON: unexpected '}'; expected a member "
+       "name in double quotes"},
+      {"{\"objects\": [{\"name\": \"A\\u0\"}]}",
+       "s.json: line 1, column 28: objects[0].name: not valid JSON: a string holds a malformed "
+       "escape sequence"},
+      {"{\"objects\": [{\"name\": \"tab\there\"}]}",
+       "s.json: line 1, column 27: objects[0].name: not valid JSON: a string holds a raw control "
+       "character (write it as an escape such as \\n)"},
+      {"{\"objects\": [{\"name\": \"\xff\"}]}",
+       "s.json: line 1, column 24: objects[0].name: not valid JSON: a string is not valid UTF-8"},
+      {"{\"objects\": [{\"name\": \"open}]}",
+       "s.json: line 1, column 30: objects[0].name: not valid JSON: a string is not closed"},
+      {"{\"objects\": [{\"name\": NaN}]}",
+       "s.json: line 1, column 23: objects[0].name: not valid JSON: unexpected text, not a JSON "
+       "value"},
+      {"{\"objects\": [{\"name\": \"A\", \"layer\": 1.}]}",
+       "s.json: line 1, column 39: objects[0].layer: not valid JSON: a number is malformed"},
+      {"{\"objects\": []} {}",
+       "s.json: line 1, column 17: not valid JSON: unexpected '{'; expected nothing after the "
+       "document"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_EQ(SceneFile::parse(c.text, "s.json", error), nullptr);
+    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(error.find("json.exception"), std::string::npos);
+  }
 }
 
 }  // namespace

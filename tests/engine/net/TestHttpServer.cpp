@@ -132,8 +132,8 @@ void TestHttpServer::serve(int fd) {
   }
   std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
   for (const auto& [k, v] : response.headers) head += k + ": " + v + "\r\n";
-  if (response.stall) {
-    head += "Content-Length: 1000\r\n";
+  if (response.stall || response.trickle > 0) {
+    head += "Content-Length: 1000000\r\n";
   } else if (response.announceLength) {
     head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
   }
@@ -142,6 +142,18 @@ void TestHttpServer::serve(int fd) {
     sendAll(fd, head + "x");
     std::unique_lock<std::mutex> lock(mutex_);
     stopSignal_.wait_for(lock, std::chrono::seconds(20), [this] { return stopping_.load(); });
+  } else if (response.trickle > 0) {
+    sendAll(fd, head);
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Enough to pass any low-speed limit, too little to ever finish.
+    while (
+        !stopSignal_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_.load(); })) {
+      lock.unlock();
+      const ssize_t n = ::send(fd, std::string(static_cast<size_t>(response.trickle), 't').data(),
+                               static_cast<size_t>(response.trickle), MSG_NOSIGNAL);
+      lock.lock();
+      if (n <= 0) break;
+    }
   } else {
     sendAll(fd, head + response.body);
   }

@@ -21,6 +21,7 @@ struct Response {
   std::string body;
   bool announceLength = true;  // false: the body ends when the connection closes
   bool stall = false;          // send headers and a byte, then nothing
+  int trickle = 0;             // send headers, then this many bytes a second, never finishing
 
   static Response text(std::string body, std::string type = "text/plain");
   static Response redirect(std::string location);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebService.h"
 #include "tests/engine/net/TestHttpServer.h"
@@ -153,7 +154,77 @@ TEST_F(WebRequests, OversizedPictureIsRefusedBeforeDecoding) {
   web().options().maxImagePixels = 5;  // the test picture has 6
   auto r = WebRequest::GetTexture(server.url("/pic.png"));
   finish();
-  EXPECT_EQ(r->error(), "Cannot decode image: 3x2 is larger than allowed");
+  EXPECT_EQ(r->error(), "Cannot decode image: picture too large: 3×2 (at most 5 pixels)");
+}
+
+// Six servers trickling two bytes a second pass any low-speed limit and would hold every regular
+// slot. A seventh request still gets through while they run, and each of the six ends at the
+// total deadline.
+TEST_F(WebRequests, TricklingServersHitTheDeadlineWhileASeventhRequestCompletes) {
+  Response trickle;
+  trickle.trickle = 2;
+  server.route("/trickle", trickle);
+  // Two bytes a second keep well above the low-speed limit even when a loaded machine delays
+  // the server by a second or two; only the deadline may end them.
+  web().options().lowSpeedSeconds = 3;
+  web().options().totalTimeoutSeconds = 4;
+  web().options().slowAfterSeconds = 1;
+  std::vector<std::shared_ptr<WebRequest>> slow;
+  for (int i = 0; i < engine::WebService::maxConcurrent; ++i)
+    slow.push_back(WebRequest::Get(server.url("/trickle")));
+  auto seventh = WebRequest::Get(server.url("/hello"));
+
+  const auto start = std::chrono::steady_clock::now();
+  auto allDone = [&] {
+    for (const auto& r : slow)
+      if (!r->isDone()) return false;
+    return seventh->isDone();
+  };
+  bool seventhBeforeTheSlowOnes = false;
+  while (!allDone() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    engine.step(kFrame);
+    if (seventh->isDone() && !seventhBeforeTheSlowOnes) {
+      seventhBeforeTheSlowOnes = true;
+      for (const auto& r : slow) seventhBeforeTheSlowOnes &= !r->isDone();
+    }
+  }
+  ASSERT_TRUE(allDone());
+  EXPECT_TRUE(seventh->succeeded()) << seventh->error();
+  EXPECT_EQ(seventh->text(), "hello, skyway");
+  EXPECT_TRUE(seventhBeforeTheSlowOnes) << "the seventh waited for a trickling request to end";
+  for (const auto& r : slow)
+    EXPECT_EQ(r->error(), "Timed out: no complete answer within 4 s") << r->error();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+// Decoded pictures share one memory budget: past it a picture is refused with a warning, and
+// the budget comes back when a picture is let go.
+TEST_F(WebRequests, PicturesShareOneMemoryBudget) {
+  web().pictureBudget().setLimit(3 * 2 * 4 + 10);  // one 3×2 picture and a little
+  auto first = WebRequest::GetTexture(server.url("/pic.png"));
+  finish();
+  ASSERT_TRUE(first->succeeded()) << first->error();
+  EXPECT_EQ(web().pictureBudget().inUse(), 24u);
+
+  engine::LogCapture log;
+  auto second = WebRequest::GetTexture(server.url("/pic.png"));
+  finish();
+  EXPECT_EQ(second->texture(), nullptr);
+  EXPECT_EQ(second->error().rfind("Cannot decode image: over the picture budget: 3×2 needs", 0), 0u)
+      << second->error();
+  EXPECT_EQ(log.count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.contains("refused"));
+
+  // The texture outlives its request, and so does its share of the budget.
+  auto texture = first->texture();
+  first.reset();
+  EXPECT_EQ(web().pictureBudget().inUse(), 24u);
+  texture.reset();
+  EXPECT_EQ(web().pictureBudget().inUse(), 0u);
+  auto third = WebRequest::GetTexture(server.url("/pic.png"));
+  finish();
+  EXPECT_TRUE(third->succeeded()) << third->error();
 }
 
 TEST_F(WebRequests, ClosedPortReportsConnectionFailure) {

@@ -1,5 +1,6 @@
 #include "engine/prefs/SqlitePrefStore.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -53,6 +54,12 @@ void expectStored(const PrefStore& s, const Entry& e) {
   }
 }
 
+float floatFromBits(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
 const std::vector<Entry>& sampleEntries() {
   static const std::vector<Entry> entries = {
       {"TotalCash", int32_t{1500}},
@@ -62,6 +69,13 @@ const std::vector<Entry>& sampleEntries() {
       {"Volume", 0.1f},
       {"Tiny", std::numeric_limits<float>::denorm_min()},
       {"Huge", -std::numeric_limits<float>::max()},
+      {"MinusZero", -0.0f},
+      {"Infinity", std::numeric_limits<float>::infinity()},
+      {"MinusInfinity", -std::numeric_limits<float>::infinity()},
+      {"NaN", std::numeric_limits<float>::quiet_NaN()},
+      {"MinusNaN", -std::numeric_limits<float>::quiet_NaN()},
+      {"NaNWithPayload", floatFromBits(0x7fc12345u)},
+      {"SignallingNaN", floatFromBits(0x7f800001u)},
       {"PlayerName", std::string("Wendle")},
       {"Empty", std::string()},
       {"Unicode", std::string("caf\xc3\xa9 \xe2\x9c\x88")},
@@ -188,8 +202,10 @@ TEST(SqlitePrefStore, CorruptFileIsMovedAsideAndAFreshStoreWorks) {
   LogCapture log;
   auto s = SqlitePrefStore::open(dir.str());
   ASSERT_TRUE(s->persistent());
-  EXPECT_EQ(log.count(LogLevel::Warning), 1);
-  EXPECT_TRUE(log.contains("moved it aside"));
+  ASSERT_EQ(log.count(LogLevel::Warning), 1);
+  EXPECT_EQ(log.count(LogLevel::Error), 0);
+  EXPECT_TRUE(log.contains("was damaged"));
+  EXPECT_TRUE(log.contains("and started a fresh one"));
   EXPECT_FALSE(s->hasKey("Lost"));
 
   // The bad file is kept, byte for byte, under a new name.
@@ -197,6 +213,7 @@ TEST(SqlitePrefStore, CorruptFileIsMovedAsideAndAFreshStoreWorks) {
   for (const auto& e : fs::directory_iterator(dir.path()))
     if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) aside.push_back(e.path());
   ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(log.contains("moved it to '" + aside[0].string() + "'")) << log.lines()[0].text;
   std::ifstream in(aside[0], std::ios::binary);
   std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, garbage);
@@ -236,11 +253,28 @@ TEST(SqlitePrefStore, UnusableFolderFallsBackToMemoryWithAnError) {
   auto s = SqlitePrefStore::open(blocker.string());
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(s->persistent());
-  EXPECT_GE(log.count(LogLevel::Error), 1);
+  ASSERT_EQ(log.count(LogLevel::Error), 1);
+  EXPECT_EQ(log.count(LogLevel::Warning), 0);
+  EXPECT_TRUE(log.contains("is a file, not a folder"));
   s->setInt("StillWorks", 9);
   EXPECT_EQ(s->getInt("StillWorks", 0), 9);
   s->deleteKey("StillWorks");
   EXPECT_FALSE(s->hasKey("StillWorks"));
+  EXPECT_EQ(log.lines().size(), 1u) << "said once, at open, not at every set";
+}
+
+// Older builds wrote a NaN float as SQL NULL (SQLite's REAL cannot hold NaN).
+TEST(SqlitePrefStore, ANaNWrittenAsNullByOlderBuildsReadsAsNaN) {
+  TempDir dir;
+  { SqlitePrefStore::open(dir.str())->setInt("x", 1); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "prefs.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "INSERT INTO prefs VALUES ('GameTime', 1, NULL)", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+  auto s = SqlitePrefStore::open(dir.str());
+  EXPECT_TRUE(std::isnan(s->getFloat("GameTime", 0.0f)));
 }
 
 TEST(SqlitePrefStore, ServesThePrefsFacade) {
@@ -279,7 +313,18 @@ TEST(SqlitePrefStore, ForEachListsEveryValueInKeyOrderInBothStores) {
       listed.emplace_back(std::string(key), value);
     });
     const std::vector<std::pair<std::string, Stored>> want(expected.begin(), expected.end());
-    EXPECT_EQ(listed, want);
+    ASSERT_EQ(listed.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      SCOPED_TRACE(want[i].first);
+      EXPECT_EQ(listed[i].first, want[i].first);
+      // NaN never equals itself: floats are compared bit for bit.
+      const float* a = std::get_if<float>(&listed[i].second);
+      const float* b = std::get_if<float>(&want[i].second);
+      if (a && b)
+        EXPECT_EQ(std::memcmp(a, b, sizeof *a), 0) << *a << " vs " << *b;
+      else
+        EXPECT_EQ(listed[i].second, want[i].second);
+    }
   }
 }
 

@@ -9,7 +9,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/audio/AudioSource.h"
 #include "game/missions/CustomGameManager.h"
+#include "game/missions/MissionCountdown.h"
 #include "game/missions/MissionPoint.h"
+#include "game/missions/UIGamePlayManager.h"
 #include "kits/shooter/EnemyController.h"
 #include "kits/shooter/Health.h"
 #include "kits/shooter/ShooterHooks.h"
@@ -373,6 +375,39 @@ TEST(MissionManager, MusicIsMutedFromTheFirstFrameWhenSwitchedOff) {
     EXPECT_EQ(music->mute(), playMusics == 0);
     EXPECT_EQ(engine::Prefs::getFloat("MouseSensitivity", 0), 1.5f);
   }
+}
+
+TEST(MissionManager, ATimedMissionStartsItsCountdownWhenAccepted) {
+  MissionScene s;
+  s.build({.stored = 6, .wire = [](MissionScene& m) {
+             m.starts[6]->addComponent<MissionCountdown>()->seconds = 90;
+           }});
+  s.frames(5);
+  EXPECT_FALSE(s.manager->timerStart);  // not before the offer is taken
+  s.manager->AcceptButton();
+  EXPECT_TRUE(s.manager->timerStart);
+  EXPECT_EQ(s.manager->TotalGameTime, 90.0f);
+  s.frames(1);
+  EXPECT_EQ(s.timeLeft->text, "1:29");
+  // Shown again later, the start object does not wind the clock back.
+  s.seconds(10);
+  s.starts[6]->setActive(false);
+  s.starts[6]->setActive(true);
+  EXPECT_LT(s.manager->TotalGameTime, 80.5f);
+}
+
+TEST(MissionManager, TheHudCountsKillsTowardTheTarget) {
+  MissionScene s;
+  engine::Text* kills = nullptr;
+  s.build({.stored = 7, .wire = [&](MissionScene& m) {
+             kills = m.text("Kills");
+             m.make("HUDManager")->addComponent<UIGamePlayManager>()->GangsterKillCountTxt = kills;
+           }});
+  s.frames(1);
+  killEnemies(2);
+  EXPECT_EQ(kills->text, "2/3");
+  killEnemies(3);
+  EXPECT_EQ(kills->text, "3/3");  // never past the target
 }
 
 TEST(MissionManager, TheMissionNumberBelongsToEachEngine) {

@@ -50,6 +50,7 @@ class GameplayMissions : public ::testing::Test {
     auto builder = std::make_shared<engine::JsonSceneBuilder>(content);
     engine.sceneManager().setBuilder(builder);
     ASSERT_TRUE(engine.sceneManager().loadSceneImmediately("gameplay")) << builder->lastError();
+    ASSERT_EQ(builder->lastError(), "");
     engine.step(kFrame);
     manager = CustomGameManager::Instance.get(engine);
     ASSERT_NE(manager, nullptr);

@@ -319,6 +319,17 @@ TEST(MissionHud, EachKindOfMissionShowsItsGroup) {
   }
 }
 
+TEST(MissionHud, WithoutAPointTheMissionInPlayDecides) {
+  // The accept button is shared by every mission and passes none.
+  MissionScene s;
+  s.build();
+  const Hud h = addHud(s);
+  s.point->typeOfLevel = LevelType::Kill_Gangsters;
+  h.hud->UpdateMissionMainUI(nullptr);
+  EXPECT_TRUE(h.gangsters->activeSelf());
+  EXPECT_FALSE(h.car->activeSelf());
+}
+
 TEST(MissionHud, ResetLeavesTheDeliveryGroupAlone) {
   MissionScene s;
   s.build();

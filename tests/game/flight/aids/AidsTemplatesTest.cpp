@@ -13,6 +13,7 @@
 #include "game/flight/FlightTemplates.h"
 #include "game/flight/GPivot.h"
 #include "game/flight/aids/AidsTemplates.h"
+#include "game/flight/aids/FlightAidMath.h"
 #include "game/flight/aids/GAircraftController.h"
 #include "game/flight/aids/GLandingGear.h"
 #include "game/flight/aids/GSGunAux.h"
@@ -57,8 +58,9 @@ TEST_F(CityAeroplane, RigReadsTheLawsPivots) {
   EXPECT_EQ(plane->getComponentsInChildren<engine::WheelCollider>().size(), 3u);
   int controlled = 0;
   for (int i = 0; i < a->labeled_surfacepivots_count; ++i)
-    if (const auto& p = a->labeled_surfacepivots[i]; p->ch1SourceName == "cailerons" || p->ch1SourceName == "celevator" ||
-        p->ch1SourceName == "crudder")
+    if (const auto& p = a->labeled_surfacepivots[i]; p->ch1SourceName == "cailerons" ||
+                                                     p->ch1SourceName == "celevator" ||
+                                                     p->ch1SourceName == "crudder")
       ++controlled;
   EXPECT_EQ(controlled, 5);  // two ailerons, two elevators, the rudder
   ASSERT_FALSE(a->labeled_surfacedrives.empty());
@@ -70,7 +72,8 @@ TEST_F(CityAeroplane, RigReadsTheLawsPivots) {
   a->ProcessPivots();
   float elevator = 0;
   for (int i = 0; i < a->labeled_surfacepivots_count; ++i)
-    if (const auto& p = a->labeled_surfacepivots[i]; p->ch1SourceName == "celevator") elevator = p->localEulerAngles.x;
+    if (const auto& p = a->labeled_surfacepivots[i]; p->ch1SourceName == "celevator")
+      elevator = p->localEulerAngles.x;
   EXPECT_NEAR(std::fabs(elevator), 20, 1e-3);
 }
 
@@ -153,6 +156,43 @@ TEST(CityAircraftFiles, TemplatesMatchTheBuilders) {
     std::stringstream saved;
     saved << in.rdbuf();
     EXPECT_EQ(saved.str(), text) << k.file;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The laws read above 0.5 as "right" for the ailerons and "nose up" for the elevator: the rig
+// must answer that way, or every law would steer it backwards.
+TEST_F(CityAeroplane, ControlPivotsSteerTheWayTheLawsMean) {
+  struct Case {
+    const char* pivot;
+    float value;
+    int axis;    // Euler axis that answers
+    float sign;  // expected sign of its change (reduced to -180..180)
+  } cases[] = {{"cailerons", 0.9f, 2, -1},
+               {"cailerons", 0.1f, 2, 1},
+               {"celevator", 0.9f, 0, -1},
+               {"celevator", 0.1f, 0, 1}};
+  for (const Case& k : cases) {
+    aidstest::AidsEngine e;
+    aidstest::KeyScope keys;
+    engine::GameObject* p = AidsTemplates::buildCityAeroplane({0, 500, 0});
+    auto* air = p->getComponent<GAircraft>();
+    auto* law = p->getComponent<GAircraftController>();
+    law->type = Law::airplaned_goto;  // computes, writes nothing: the pivots are ours
+    e.step(0.02f);
+    air->placeAt(Vector3{0, 500, 0}, Vector3{0}, 70.0f, 0.6f);
+    for (const char* n : {"cailerons", "celevator", "crudder"}) game::GPivot::setAnyPivot(n, 0.5f);
+    game::GPivot::setAnyPivot("cthrottle", 0.6f);
+    e.run(110, 0.02f);
+    const Vector3 before = p->transform().eulerAngles();
+    game::GPivot::setAnyPivot(k.pivot, k.value);
+    e.run(40, 0.02f);
+    const float change =
+        game::aids::reduce180(p->transform().eulerAngles()[k.axis] - before[k.axis]);
+    EXPECT_GT(change * k.sign, 2) << k.pivot << " " << k.value << " changed " << change;
   }
 }
 

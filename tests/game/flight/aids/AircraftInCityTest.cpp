@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "game/flight/FlightInput.h"
 #include "game/flight/GAircraft.h"
+#include "game/flight/aids/AidsTemplates.h"
 #include "game/flight/aids/GAircraftController.h"
 #include "game/vehicles/GameUI.h"
 #include "game/vehicles/PlayerDetect.h"
@@ -93,6 +94,30 @@ TEST_F(AircraftInCity, AircraftWaitParkedOnTheStripAndTheHelipad) {
   EXPECT_FALSE(find("CityHelicopter")->activeSelf());
   EXPECT_FALSE(find("FlightHUD")->activeSelf());
   EXPECT_FALSE(find("DriveAirplaneButton")->activeSelf());
+}
+
+// The scene carries a copy of the aircraft template; its rig must not drift from the builder's.
+TEST_F(AircraftInCity, TheSceneAircraftAreTheBuildersRigs) {
+  struct C {
+    const char* name;
+    GameObject* (*build)(const Vector3&);
+  } cases[] = {{"CityPlane", &game::AidsTemplates::buildCityAeroplane},
+               {"CityHelicopter", &game::AidsTemplates::buildCityHelicopter}};
+  for (const C& k : cases) {
+    GameObject* inScene = find(k.name);
+    ASSERT_NE(inScene, nullptr) << k.name;
+    GameObject* built = k.build(Vector3{0});
+    auto names = [](GameObject& g) {
+      std::vector<std::string> out;
+      g.visit(true, [&](const GameObject& o) {
+        out.push_back(o.name());
+        return true;
+      });
+      return out;
+    };
+    EXPECT_EQ(names(*inScene), names(*built)) << k.name;
+    engine::Object::destroyImmediate(built);
+  }
 }
 
 TEST_F(AircraftInCity, BoardTakeOffByTouchAndLeave) {

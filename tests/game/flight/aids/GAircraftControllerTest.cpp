@@ -27,9 +27,8 @@ class ControllerLaws : public ::testing::Test {
     plane = aidstest::makeAircraft({0, 100, 0});
     a = plane->getComponent<GAircraft>();
     rb = plane->getComponent<engine::Rigidbody>();
-    c = plane->addComponent<GAircraftController>([](GAircraftController& k) {
-      k.targetObjectName = "Target";
-    });
+    c = plane->addComponent<GAircraftController>(
+        [](GAircraftController& k) { k.targetObjectName = "Target"; });
     target = engine::GameObject::create("Target");
     target->transform().setPosition({0, 100, 1000});
     engine.step(0.02f);  // start: the controller finds its aircraft and target
@@ -114,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 40 degrees right adds 1.5 x 40 = 60 to the roll: the ailerons saturate.
         GotoCase{40, 0, 0, 60, 1, 0.65f},
         // Beyond the 55 degree limit the addition stays at 82.5.
-        GotoCase{70, 0, 0, 82.5f, 1, 0.65f},
-        GotoCase{-40, 0, 0, -60, 0, 0.65f},
+        GotoCase{70, 0, 0, 82.5f, 1, 0.65f}, GotoCase{-40, 0, 0, -60, 0, 0.65f},
         // Banked 20 degrees right wing down (Euler z 340), target ahead: roll -20.
         GotoCase{0, 0, 340, -20, 0.3f, 0.65f},
         // A bank of 40 wing up: 0.9; the command adds nothing with the target ahead.
@@ -281,8 +279,8 @@ TEST_P(BasicTouch, ConvergesToTheTouchedControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BasicTouch,
-                         ::testing::Values(TouchCase{0.5f, 0.5f, 0.5f, 0.5f},
-                                           TouchCase{1, 1, 1, 1}, TouchCase{0, 0, 0, 0},
+                         ::testing::Values(TouchCase{0.5f, 0.5f, 0.5f, 0.5f}, TouchCase{1, 1, 1, 1},
+                                           TouchCase{0, 0, 0, 0},
                                            // A quarter up: v = 4 x 0.25 -> 0.5 (saturated).
                                            TouchCase{0.625f, 0.75f, 1, 0.75f},
                                            TouchCase{0.5f, 0.55f, 0.7f, 0.5f}));
@@ -290,7 +288,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BasicTouch,
 TEST_F(ControllerLaws, ScreenWithoutSizeCountsAsCentredTouch) {
   EXPECT_EQ(GAircraftController::touchOffset({300, 20}, {0, 720}), (engine::Vector2{0}));
   EXPECT_EQ(GAircraftController::touchOffset({300, 20}, {1280, 0}), (engine::Vector2{0}));
-  EXPECT_EQ(GAircraftController::touchOffset({1280, 0}, {1280, 720}), (engine::Vector2{0.5f, -0.5f}));
+  EXPECT_EQ(GAircraftController::touchOffset({1280, 0}, {1280, 720}),
+            (engine::Vector2{0.5f, -0.5f}));
 }
 
 TEST_F(ControllerLaws, TouchWithoutTargetFliesOnTheFinger) {
@@ -310,7 +309,8 @@ TEST_F(ControllerLaws, TouchWithoutTargetFliesOnTheFinger) {
 TEST_F(ControllerLaws, MeterShowsTheLawsNumbers) {
   engine::GameObject* textObj = engine::GameObject::create("meter");
   auto* text = textObj->addComponent<engine::Text>();
-  plane->addComponent<game::GSCameraAux>([&](game::GSCameraAux& cam) { cam.autopilotmeter = text; });
+  plane->addComponent<game::GSCameraAux>(
+      [&](game::GSCameraAux& cam) { cam.autopilotmeter = text; });
   c->type = Law::airplane_goto;
   c->step();
   EXPECT_EQ(text->text.rfind("AUTOPILOT / AUTOLEVEL / this module is still in alpha state, use "

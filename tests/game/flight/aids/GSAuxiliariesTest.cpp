@@ -117,9 +117,8 @@ TEST_F(Cursor, VelocityModeLeadsAlongTheFlightAndPivotUpNeedsAPivot) {
   engine.step(0.02f);
   EXPECT_GT(c->screenPoint.x, 0.5f);  // 5 units to the right of the aircraft
   engine::GameObject* lonely = engine::GameObject::create("lonely");
-  lonely->addComponent<game::GSCursorAux>([&](game::GSCursorAux& k) {
-    k.targetRotatableScreenTexture = rot;
-  });
+  lonely->addComponent<game::GSCursorAux>(
+      [&](game::GSCursorAux& k) { k.targetRotatableScreenTexture = rot; });
   engine.step(0.02f);
   EXPECT_FALSE(lonely->activeSelf());
 }
@@ -220,9 +219,8 @@ TEST(WindMeter, PivotTurnsAlongTheFilteredWind) {
     engine::GameObject* c = engine::GameObject::create(n);
     c->transform().setParent(&sock->transform(), false);
   }
-  auto* m = sock->addComponent<game::GSWindMeterAux>([](game::GSWindMeterAux& k) {
-    k.neg_windspeed_filter = 1;
-  });
+  auto* m = sock->addComponent<game::GSWindMeterAux>(
+      [](game::GSWindMeterAux& k) { k.neg_windspeed_filter = 1; });
   engine.run(5, 0.02f);
   const Vector3 w = game::GWindBasic::windAt({0, 0, 0});
   ASSERT_GT(glm::length(w), 1);

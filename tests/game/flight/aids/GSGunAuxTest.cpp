@@ -201,7 +201,7 @@ TEST_F(Guns, ExplosionShrinksOverItsLifeThenReturnsToThePool) {
     if (x->alive) e = x;
   ASSERT_NE(e, nullptr);
   EXPECT_FALSE(e->wakeUp(gun, 5, false));  // refused while alive
-  engine.run(125, 0.02f);  // 2.5 s
+  engine.run(125, 0.02f);                  // 2.5 s
   EXPECT_NEAR(e->scale.x, 1, 1e-3);
   EXPECT_NEAR(e->transform().localScale().y, 1, 1e-3);
   EXPECT_NEAR(e->transform().position().y, 2.5f, 1e-3);
