@@ -37,7 +37,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/city/HumanoidFigure.h"
 #include "game/missions/CustomGameManager.h"
-#include "game/shop/PlayerSelection.h"
 #include "game/shop/SelectioStoreManager.h"
 #include "game/shop/StoreItem.h"
 #include "kits/shooter/Health.h"
@@ -429,20 +428,16 @@ TEST_F(PlayerSkinInGameplay, TheMenuChoiceDressesThePlayerAfterTheLoadAndAfterAR
     Prefs::setInt("TotalCash", 600);
     engine = makeEngine(builder);
     ASSERT_TRUE(engine->sceneManager().loadSceneImmediately("MainMenuOlvy"));
-    engine->step(kFrame);
-    auto* carousel = engine->findObjectOfType<PlayerSelection>(true);
-    ASSERT_NE(carousel, nullptr);
-    carousel->Next();
-    carousel->Buy();
-    carousel->BuyYes();
-    engine->step(kFrame);
+    // The menu as a player goes through it: the rating dialog, the carousel, the second
+    // character bought, and the carousel's start button.
+    run(1.2f);
+    for (const char* button : {"NoBtn", "PlayBtn", "NextBtn", "BuyBtn", "YesBtn", "SelectBtn"}) {
+      GameObject* g = engine->findObject(button);
+      ASSERT_NE(g, nullptr) << button << " is not on screen";
+      g->getComponent<engine::Button>()->press();
+      engine->step(kFrame);
+    }
     EXPECT_EQ(Prefs::getInt("UnlockPlayer1"), 1);
-    // The carousel's start button: the choice is stored and the gameplay scene loads.
-    GameObject* start = nullptr;
-    for (const auto& g : engine->activeScene().objects())
-      if (g->name() == "SelectBtn") start = g.get();
-    ASSERT_NE(start, nullptr);
-    start->getComponent<engine::Button>()->press();
     EXPECT_EQ(Prefs::getString("SelectedPlayer"), "Wendle");
     for (int i = 0; i < 600 && engine->activeScene().name() != "gameplay"; ++i)
       engine->step(kFrame);
