@@ -68,8 +68,7 @@ ShopTask::~ShopTask() = default;
 
 BotStatus ShopTask::begin(Bot& bot) {
   steps_ = {
-      {"wait for the menu's rating dialog", "",
-       [](Bot& b) { return onScreen(b, "RateDialog"); }},
+      {"wait for the menu's rating dialog", "", [](Bot& b) { return onScreen(b, "RateDialog"); }},
       {"answer the rating dialog", "NoBtn",
        [](Bot& b) { return !onScreen(b, "RateDialog") && onScreen(b, "MainMenuScreen"); }},
   };
@@ -82,14 +81,16 @@ BotStatus ShopTask::begin(Bot& bot) {
       {"switch the sound off", "SoundToggle",
        [](Bot&) { return engine::Prefs::getInt("PlaySounds") == 0; }},
       {"leave the settings", "BackBtn", [](Bot& b) { return onScreen(b, "MainMenuScreen"); }},
-      {"open the weapon store", "WeaponsBtn", [](Bot& b) { return onScreen(b, "WeaponStorePanel"); }},
+      {"open the weapon store", "WeaponsBtn",
+       [](Bot& b) { return onScreen(b, "WeaponStorePanel"); }},
       {"show the melee weapons", "TabMelee", [](Bot& b) { return onScreen(b, "ItemBat"); }},
       {"choose the bat", "ItemBat", [](Bot& b) { return textOf(b, "ItemName") == "Bat"; }},
       {"buy the bat", "BuyItemBtn", [](Bot&) { return engine::Prefs::getInt("Bat") == 1; }},
       // The menu has no player to arm: the store only notes the request and stays open.
       {"equip the bat", "EquipBtn", [](Bot& b) { return onScreen(b, "WeaponStorePanel"); }},
       {"leave the weapon store", "BackBtn", [](Bot& b) { return onScreen(b, "MainMenuScreen"); }},
-      {"open the character carousel", "PlayBtn", [](Bot& b) { return onScreen(b, "SelectionPanel"); }},
+      {"open the character carousel", "PlayBtn",
+       [](Bot& b) { return onScreen(b, "SelectionPanel"); }},
       {"show the second character", "NextBtn", [](Bot& b) { return onScreen(b, "BuyBtn"); }},
       {"ask to buy it", "BuyBtn", [](Bot& b) { return onScreen(b, "BuyConfirmation"); }},
       {"confirm the purchase", "YesBtn",
@@ -105,8 +106,9 @@ BotStatus ShopTask::begin(Bot& bot) {
        [this](Bot& b) { return shirtSkin(b.player()) == boughtSkin_; }, 1.0,
        [this](Bot& b) {
          if (b.player() && b.time() - stepStart_ > 2.0)
-           return BotStatus::failed(fmt::format("shop: the player wears \"{}\", not the bought \"{}\"",
-                                                shirtSkin(b.player()), boughtSkin_));
+           return BotStatus::failed(
+               fmt::format("shop: the player wears \"{}\", not the bought \"{}\"",
+                           shirtSkin(b.player()), boughtSkin_));
          return BotStatus::running();
        }},
       {"open the gameplay weapon store", "StoreBtn",
@@ -176,8 +178,8 @@ BotStatus ShopTask::shoot(Bot& bot) {
 BotStatus ShopTask::tick(Bot& bot) {
   // A step with a button is done only after its tap, so a state that already holds does not
   // skip the tap.
-  while (current_ < steps_.size() &&
-         (steps_[current_].button.empty() || tapped_) && steps_[current_].done(bot)) {
+  while (current_ < steps_.size() && (steps_[current_].button.empty() || tapped_) &&
+         steps_[current_].done(bot)) {
     bot.say(fmt::format("shop: {}: done at {:.1f} s (cash {})", steps_[current_].what, bot.time(),
                         cash()));
     ++current_;

@@ -25,7 +25,8 @@ class FightTask;
 
 class ShopTask : public BotTask {
  public:
-  // The rifle's price and more is what the menu's videos must bring in: four of them.
+  // Videos watched in the menu: with the starting cash they pay for the bat, the second
+  // character and the rifle.
   static constexpr int kVideos = 4;
 
   ShopTask();
@@ -39,10 +40,10 @@ class ShopTask : public BotTask {
 
  private:
   struct Step {
-    std::string what;                  // for the report
-    std::string button;                // tapped when it is on screen; empty: only wait
-    std::function<bool(Bot&)> done;    // what the tap brings about
-    double retrySeconds = 1.0;         // tap again when nothing happened for this long
+    std::string what;                    // for the report
+    std::string button;                  // tapped when it is on screen; empty: only wait
+    std::function<bool(Bot&)> done;      // what the tap brings about
+    double retrySeconds = 1.0;           // tap again when nothing happened for this long
     std::function<BotStatus(Bot&)> act;  // a step without a button: what the bot does meanwhile
   };
   struct Watched {
@@ -58,13 +59,13 @@ class ShopTask : public BotTask {
   size_t current_ = 0;
   double lastTap_ = -1e9;
   bool tapped_ = false;
-  double stepStart_ = 0;       // when the current step began
-  int cashBefore_ = 0;         // the cash then
-  int price_ = 0;              // the price the gameplay store showed for the rifle
-  std::string boughtSkin_;     // what the menu's figure wore once the character was bought
+  double stepStart_ = 0;    // when the current step began
+  int cashBefore_ = 0;      // the cash then
+  int price_ = 0;           // the price the gameplay store showed for the rifle
+  std::string boughtSkin_;  // what the menu's figure wore once the character was bought
   std::unique_ptr<FightTask> fight_;
   std::vector<Watched> watched_;
-  float hit_ = 0;              // the first single-shot loss of health seen
+  float hit_ = 0;  // the first single-shot loss of health seen
   float minDamage_ = 0, maxDamage_ = 0;
   std::string weapon_;
 };

@@ -8,8 +8,7 @@ SKYWAY_REGISTER(SelectedPlayerSkin);
 
 void SelectedPlayerSkin::describe(engine::Fields& f) {
   Component::describe(f);
-  f("playerMaterial", playerMaterial)("playerNames", playerNames)("playerTexture",
-                                                                  playerTexture);
+  f("playerMaterial", playerMaterial)("playerNames", playerNames)("playerTexture", playerTexture);
 }
 
 void SelectedPlayerSkin::awake() {

@@ -255,19 +255,18 @@ TEST_F(GameplayStore, TheHudButtonOpensTheStoreClearOfTheMinimapAndCloseShutsIt)
   const engine::Rect button = rectOf("StoreBtn");
   for (const char* other : {"PauseButton", "MiniMap", "HealthBar"}) {
     const engine::Rect r = rectOf(other);
-    EXPECT_FALSE(button.xMin() < r.xMax() && r.xMin() < button.xMax() &&
-                 button.yMin() < r.yMax() && r.yMin() < button.yMax())
+    EXPECT_FALSE(button.xMin() < r.xMax() && r.xMin() < button.xMax() && button.yMin() < r.yMax() &&
+                 r.yMin() < button.yMax())
         << other;
   }
   openStore();
   EXPECT_EQ(store->items.size(), 2u);
   // The minimap draws over every canvas: nothing of the store may sit under it.
   const engine::Rect map = rectOf("MiniMap");
-  for (const char* part : {"DetailBox", "LockBadge", "Cash", "CloseBtn", "BuyItemBtn", "TabMelee",
-                           "ItemRifle"}) {
+  for (const char* part :
+       {"DetailBox", "LockBadge", "Cash", "CloseBtn", "BuyItemBtn", "TabMelee", "ItemRifle"}) {
     const engine::Rect r = rectOf(part);
-    EXPECT_TRUE(r.xMax() <= map.xMin() || r.yMin() >= map.yMax() || r.yMax() <= map.yMin())
-        << part;
+    EXPECT_TRUE(r.xMax() <= map.xMin() || r.yMin() >= map.yMax() || r.yMax() <= map.yMin()) << part;
     EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= 1280 && r.yMax() <= 720) << part;
   }
   tap("CloseBtn");
@@ -282,8 +281,8 @@ TEST_F(GameplayStore, EveryOwnedItemPutsItsOwnWeaponInTheRightHand) {
     const char* melee;  // the melee weapon held afterwards
   };
   const std::vector<Case> cases = {
-      {"Rifle", "Rifle", ""},     {"Knife", "", "Knife"},      {"Shotgun", "Shotgun", ""},
-      {"Sniper", "Sniper", ""},   {"Bat", "", "Bat"},          {"Axe", "", "Axe"},
+      {"Rifle", "Rifle", ""},   {"Knife", "", "Knife"}, {"Shotgun", "Shotgun", ""},
+      {"Sniper", "Sniper", ""}, {"Bat", "", "Bat"},     {"Axe", "", "Axe"},
       {"Pistol", "Pistol", ""},
   };
   auto* manager = CustomGameManager::Instance.get(*engine);
@@ -294,8 +293,8 @@ TEST_F(GameplayStore, EveryOwnedItemPutsItsOwnWeaponInTheRightHand) {
     Prefs::setInt(c.item, 1);
     engine::LogCapture log;
     equip(c.item);
-    EXPECT_TRUE(log.containsExactly("Item Equiped with Id : " +
-                                    std::to_string(item(c.item)->equiped_id)))
+    EXPECT_TRUE(
+        log.containsExactly("Item Equiped with Id : " + std::to_string(item(c.item)->equiped_id)))
         << c.item;
     EXPECT_EQ(heldGun(), c.gun) << c.item;
     EXPECT_EQ(heldMelee(), c.melee) << c.item;
