@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotTaskRegistry.h"
+#include "game/bot/ScreenTarget.h"
 
 namespace bot {
 namespace {
@@ -28,6 +29,9 @@ constexpr float kCircuitHeight = 70;   // m above the strip
 constexpr float kApproachSpeed = 30;   // m/s on final
 constexpr float kGlide = 0.07f;        // the approach's descent per metre flown
 constexpr float kStoppedSpeed = 0.5f;  // m/s
+constexpr int kBrakeFinger = 90;       // clear of the fingers the bot taps buttons with
+// Where the touch law's stick saturates, as fractions of the screen off its centre.
+constexpr float kStickX = 0.25f, kStickY = 0.125f;
 
 float wrap180(float a) {
   a = std::fmod(a + 180.0f, 360.0f);
@@ -65,12 +69,35 @@ void FlightCircuitTask::setPhase(Bot& bot, Phase p, const std::string& what) {
   bot.say(fmt::format("flight:circuit: {} at {:.1f} s", what, bot.time()));
 }
 
-void FlightCircuitTask::fly(Bot& bot, const Stick& s, bool throttle) {
+void FlightCircuitTask::fly(Bot& bot, const Stick& s, float power) {
+  // The finger only steers while it is down, and down is full throttle: part power is the
+  // finger on for that share of the frames, the stick pushed further to make up the frames off.
+  power = std::clamp(power, 0.0f, 1.0f);
+  duty_ += power;
+  const bool down = duty_ >= 1.0f && power > 0;
+  if (down) duty_ -= 1.0f;
   engine::InputSystem& input = bot.engine().service<engine::InputSystem>();
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
-  input.setMousePosition({w * (0.5f + s.x), h * (0.5f + s.y)});
-  input.setMouseButton(0, throttle);
+  const float k = down ? 1.0f / power : 0.0f;
+  const float x = std::clamp(s.x * k, -kStickX, kStickX), y = std::clamp(s.y * k, -kStickY, kStickY);
+  input.setMousePosition({w * (0.5f + x), h * (0.5f + y)});
+  input.setMouseButton(0, down);
+}
+
+void FlightCircuitTask::holdBrake(Bot& bot, bool on) {
+  engine::InputSystem& input = bot.engine().service<engine::InputSystem>();
+  if (on == brakeHeld_) return;
+  if (!on) {
+    input.touchEnd(kBrakeFinger);
+    brakeHeld_ = false;
+    return;
+  }
+  std::string why;
+  if (const auto centre = ScreenTarget::centre(bot.engine(), "FlightBrake", &why)) {
+    input.touchBegin(kBrakeFinger, *centre);
+    brakeHeld_ = true;
+  }
 }
 
 FlightCircuitTask::Stick FlightCircuitTask::steerTo(const Instruments& in, float headingWanted,
@@ -150,13 +177,12 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
   topHeight_ = std::max(topHeight_, in.position.y - stripY_);
   topSpeed_ = std::max(topSpeed_, in.speed);
   const float height = in.position.y - stripY_;
-  engine::InputSystem& input = bot.engine().service<engine::InputSystem>();
   switch (phase_) {
     case Phase::Roll: {
       Stick s = steerTo(in, 90.0f + std::clamp(0.5f * (in.position.z - stripZ_), -10.0f, 10.0f),
                         stripY_, 3, 0, 0);
       s.y = in.speed > kRotateSpeed ? 0.06f : 0.0f;
-      fly(bot, s, true);
+      fly(bot, s, 1.0f);
       if (height > 5) setPhase(bot, Phase::Climb, fmt::format("airborne at {:.0f} m/s", in.speed));
       if (bot.time() - phaseStart_ > 40)
         return BotStatus::failed(fmt::format("flight:circuit: no lift-off, {:.0f} m/s", in.speed));
@@ -165,8 +191,10 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
     case Phase::Climb:
     case Phase::Circuit: {
       const engine::Vector3& c = corners_[corner_];
+      // Little off full power: the finger's time off is time without a stick.
+      const float power = 0.85f + 0.05f * (42 - in.speed) + 0.02f * (c.y - in.position.y);
       fly(bot, steerTo(in, headingTo(in.position, c), c.y, 30, 12, -8),
-          in.speed < 36 || in.position.y < c.y - 5);
+          std::clamp(power, 0.7f, 1.0f));
       if (flatDistance(in.position, c) < 300) {
         ++corner_;
         if (corner_ == corners_.size()) {
@@ -186,7 +214,10 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
       const bool flare = height < 4;
       Stick s = steerTo(in, hdg, stripY_ + (flare ? 0.0f : glideHeight), flare ? 3 : 20,
                         flare ? 6 : 8, flare ? 0 : -10);
-      fly(bot, s, !flare && (in.speed < kApproachSpeed || height < glideHeight - 4));
+      // Throttle back to hold the approach speed, more power when below the glide path.
+      float power = 0.3f + 0.08f * (kApproachSpeed - in.speed) + 0.05f * (glideHeight - height);
+      if (flare) power = 0.25f;
+      fly(bot, s, std::clamp(power, 0.25f, 1.0f));
       if (height < 1.5f && in.position.x > stripStartX_ - 60) {
         touchdownX_ = in.position.x;
         setPhase(bot, Phase::Rollout, fmt::format("touch-down at {:.0f} m/s", in.speed));
@@ -196,15 +227,18 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
       break;
     }
     case Phase::Rollout:
-      fly(bot, {}, false);
-      input.keyDown(engine::KeyCode::B);
-      brakeHeld_ = true;
+      // Hands off the stick (idle, centred) and a finger held on the brake button.
+      fly(bot, {}, 0.0f);
+      holdBrake(bot, true);
+      if (!brakeHeld_ && bot.time() - phaseStart_ > 2)
+        return BotStatus::failed("flight:circuit: no \"BRAKE\" button to hold on the rollout");
       if (in.speed < kStoppedSpeed) {
-        input.keyUp(engine::KeyCode::B);
-        brakeHeld_ = false;
+        holdBrake(bot, false);
         setPhase(bot, Phase::Exit,
-                 fmt::format("stopped {:.0f} m down the strip", in.position.x - touchdownX_));
+                 fmt::format("stopped {:.0f} m past the touch-down", in.position.x - touchdownX_));
       }
+      if (bot.time() - phaseStart_ > 60)
+        return BotStatus::failed(fmt::format("flight:circuit: still rolling at {:.1f} m/s", in.speed));
       break;
     case Phase::Exit:
       if (bot.player() && bot.player()->activeInHierarchy()) {

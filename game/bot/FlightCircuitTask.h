@@ -4,7 +4,7 @@
 // back to the strip's far end), lands on the strip, brakes to a stop and gets out with "EXIT".
 // In the air the bot is a pilot on the touch law: where the pointer sits off the screen's centre
 // is the stick, the pointer held down is full throttle, let go is idle. It reads the aeroplane's
-// attitude off the scene the way a pilot reads the instruments, and brakes with the brake key.
+// attitude off the scene the way a pilot reads the instruments, and holds "BRAKE" on the rollout.
 
 #include <string>
 #include <vector>
@@ -47,8 +47,10 @@ class FlightCircuitTask : public BotTask {
  private:
   enum class Phase { Walk, Board, Roll, Climb, Circuit, Final, Rollout, Exit, Done };
   void setPhase(Bot& bot, Phase p, const std::string& what);
-  // Writes the pointer for the coming frame: stick offsets and the throttle.
-  void fly(Bot& bot, const Stick& s, bool throttle);
+  // Writes the pointer for the coming frame: stick offsets and the share of full throttle.
+  void fly(Bot& bot, const Stick& s, float power);
+  // Puts a finger on the HUD's "BRAKE" button or takes it off.
+  void holdBrake(Bot& bot, bool on);
   Stick steerTo(const Instruments& in, float headingWanted, float heightWanted, float maxBank,
                 float maxPitch, float minPitch) const;
 
@@ -62,6 +64,7 @@ class FlightCircuitTask : public BotTask {
   float stripZ_ = 0, stripY_ = 0, stripStartX_ = 0;
   float topHeight_ = 0, topSpeed_ = 0, touchdownX_ = 0;
   bool brakeHeld_ = false;
+  float duty_ = 0;  // the part-power finger's running share
 };
 
 }  // namespace bot

@@ -10,6 +10,7 @@ namespace game {
 
 void ForceLimiter::begin(const engine::Rigidbody& body, float dt) {
   entries_.clear();
+  impulse_ = moment_ = engine::Vector3{0};
   dt_ = dt > 0 ? dt : 0.0f;
   const float m = body.mass();
   inverseMass_ = m > 0 ? 1 / m : 0.0f;
@@ -18,21 +19,14 @@ void ForceLimiter::begin(const engine::Rigidbody& body, float dt) {
   angular_ = body.angularVelocity();
   maxSpin_ = body.maxAngularVelocity();
   frame_ = body.rotation() * body.inertiaTensorRotation();
+  frameInverse_ = glm::inverse(frame_);
   const engine::Vector3 I = body.inertiaTensor();
   auto inv = [](float v) { return v > 0 && std::isfinite(v) ? 1 / v : 0.0f; };
   inverseInertia_ = {inv(I.x), inv(I.y), inv(I.z)};
 }
 
-bool ForceLimiter::add(const engine::Vector3& at, const engine::Vector3& flow,
-                       const engine::Vector3& force) {
-  const float along = glm::dot(force, flow);
-  if (!(along < 0)) return glm::dot(force, force) == 0;  // a zero force is harmless
-  entries_.push_back({at - centre_, flow, force});
-  return true;
-}
-
 engine::Vector3 ForceLimiter::angularResponse(const engine::Vector3& angularImpulse) const {
-  const engine::Vector3 local = glm::inverse(frame_) * angularImpulse;
+  const engine::Vector3 local = frameInverse_ * angularImpulse;
   return frame_ * (local * inverseInertia_);
 }
 
@@ -60,21 +54,14 @@ engine::Vector3 ForceLimiter::limitTorque(const engine::Vector3& torque) const {
 
 float ForceLimiter::factor() const {
   if (entries_.empty() || dt_ <= 0) return 1;
-  engine::Vector3 impulse{0}, angular{0};
-  for (const Entry& e : entries_) {
-    impulse += e.force;
-    angular += glm::cross(e.arm, e.force);
-  }
-  const engine::Vector3 dv = impulse * (dt_ * inverseMass_);
-  const engine::Vector3 dw = angularResponse(angular * dt_);
+  const engine::Vector3 dv = impulse_ * (dt_ * inverseMass_);
+  const engine::Vector3 dw = angularResponse(moment_ * dt_);
   float k = 1;
   for (const Entry& e : entries_) {
     // The force's own direction: the flow along it is negative (it is being damped); the step
     // adds `change` to it, which may bring it up to zero but not past.
-    const engine::Vector3 dir = engine::math::normalized(e.force);
-    const float before = glm::dot(e.flow, dir);
-    const float change = glm::dot(dv + glm::cross(dw, e.arm), dir);
-    if (change > 0 && before < 0 && before + change * k > 0) k = -before / change;
+    const float change = glm::dot(dv + glm::cross(dw, e.arm), e.dir);
+    if (change > 0 && e.before < 0 && e.before + change * k > 0) k = -e.before / change;
   }
   return std::isfinite(k) ? std::clamp(k, 0.0f, 1.0f) : 0.0f;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/flight/GWindBasic.h"
 
 namespace game {
 
@@ -77,6 +78,8 @@ void GAircraft::fixedUpdate() {
   }
   simulationForcesActive =
       simulationFirstFrames_complete && (!isCrashed || crashType != TCrashType::helicopter);
+  stepAir_.inStep = true;
+  stepAir_.windRead = stepAir_.shakeRead = false;
   ProcessKinetics();
   ProcessInput();
   ProcessDrives();
@@ -84,8 +87,25 @@ void GAircraft::fixedUpdate() {
   ProcessPivots();
   ProcessTrails();
   ProcessCrash();
+  stepAir_.inStep = false;
   GAircraftDropPointVelocity = false;
   bodyVelocity_lastValue = bodyVelocity;
+}
+
+engine::Vector3 GAircraft::windAt(const engine::Vector3& p) {
+  if (!stepAir_.inStep || !stepAir_.windRead) {
+    stepAir_.wind = GWindBasic::windAt(gameObject().engine(), p);
+    stepAir_.windRead = stepAir_.inStep;
+  }
+  return stepAir_.wind;
+}
+
+engine::Vector3 GAircraft::shake() {
+  if (!stepAir_.inStep || !stepAir_.shakeRead) {
+    stepAir_.shake = vibrationGet();
+    stepAir_.shakeRead = stepAir_.inStep;
+  }
+  return stepAir_.shake;
 }
 
 void GAircraft::StartKinetics() {

@@ -104,6 +104,7 @@ class GAircraft : public engine::Component {
     bool cameraCanRotate = true;
     std::string pivotId;
     float rpmThreshold = 360;
+    PivotSlot rpmSlot;  // the registry place of pivotId + ".rpm" (working state)
     void describe(engine::Fields& f) {
       f("sceneObject", sceneObject)("lospeed", lospeed)("hispeed", hispeed)(
           "cameraPosition", cameraPosition)("cameraCanRotate", cameraCanRotate)("pivotId", pivotId)(
@@ -523,15 +524,40 @@ class GAircraft : public engine::Component {
  private:
   struct ElementView;
   void loadElement(ElementView& v);
-  void flowAt(const engine::Vector3& position, engine::Vector3& lastPos, const engine::Vector3& w,
-              bool isDrive, float& groundLift);
-  void processDrive(GDriveDesc& d, engine::GameObject& obj, bool labeled);
+  engine::Vector3 flowAt(const engine::Vector3& position, engine::Vector3& lastPos,
+                         const engine::Vector3& airOffset, float propwash, float dt,
+                         float& groundLift);
+  // Values every surface element of a step reads, gathered once for the step.
+  struct SurfaceStep {
+    float scale = 1, dt = 0.02f, mass = 0;
+    bool limitForces = false;         // the per-mass force limits apply
+    float lam = 0, tur = 0, stl = 0;  // laminar, turbulent and stall angles, radians
+    bool parentLaminar = false;       // faces that defer to the aircraft analyse the flow
+  };
+  void prepareSurfaceStep();
+  void surfaceElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc);
+  void sumSurfaceForce(const GSurfaceDesc& d);
+  [[gnu::noinline]] void logSurfaceElement(const engine::GameObject& obj, const char* flags,
+                                           float fx, float fy, float fz, float kx, float ky,
+                                           float kz) const;
+  struct Axes {
+    engine::Vector3 right, up, forward;
+  };
+  // The unit axes turned by `q`: the arithmetic of rotating each axis by the quaternion, less
+  // its products with zero, so the results are the same numbers.
+  static Axes axesOf(const engine::Quaternion& q) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    return {{1 + (-(y * y) - z * z) * 2, (z * w + y * x) * 2, (-y * w + x * z) * 2},
+            {(-z * w + y * x) * 2, 1 + (-(z * z) - x * x) * 2, (x * w + z * y) * 2},
+            {(y * w + x * z) * 2, (-x * w + z * y) * 2, 1 + (-(x * x) - y * y) * 2}};
+  }
+  void processDrive(GDriveDesc& d, engine::GameObject& obj, bool labeled, GPivot::Registry& pivots);
   void processBasicRotor(GDriveDesc& d, engine::GameObject& obj, float u, float cf, float cs);
   float axisValue(TAxisSource source, float a, float k, float keyValue, float current) const;
   void prepareTrailLine(engine::GameObject& child, GTrailDesc& t);
   void processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAllowed, bool advance,
                     const engine::Vector3& w);
-  void processPivot(GPivotDesc& p, engine::GameObject& obj);
+  void processPivot(GPivotDesc& p, engine::GameObject& obj, GPivot::Registry& pivots);
   void setChildRenderer(engine::GameObject& child, bool on);
   static engine::Component* meshRendererOf(engine::GameObject& obj);
   // World placement of an element: direct children of the aircraft are placed from the root's
@@ -539,8 +565,22 @@ class GAircraft : public engine::Component {
   void captureRoot();
   void placementOf(const engine::GameObject& obj, engine::Vector3& position,
                    engine::Quaternion& rotation) const;
+  void placementOf(const engine::GameObject& obj, engine::Vector3& position, Axes& axes) const;
+  // World position of an element as its transform would give it: read from the root's matrix
+  // captured for this step while the root has not moved since.
+  engine::Vector3 worldPositionOf(const engine::GameObject& obj) const;
   engine::GameObject* findSoundObject();
 
+  // Wind and shake at the aircraft: both advance their state on the first read of a step only,
+  // so every later read in the same step gives the same values; within a step they are read
+  // once and kept.
+  struct StepAir {
+    bool inStep = false, windRead = false, shakeRead = false;
+    engine::Vector3 wind{0}, shake{0};
+  };
+  StepAir stepAir_;
+  engine::Vector3 windAt(const engine::Vector3& p);
+  engine::Vector3 shake();
   // The labeled drives that blow wash, gathered once per step for all surfaces.
   struct WashSource {
     engine::Vector3 position, right, up, forward;
@@ -552,11 +592,18 @@ class GAircraft : public engine::Component {
     float radius, speed;
   };
   std::vector<TrailWash> trailWash_;
+  std::vector<int> washedSlots_;  // the trail slots the wash moved this step
   ForceLimiter forceLimiter_;
   // The surface forces of the step, summed about the centre of mass.
   engine::Vector3 surfaceForce_{0}, surfaceTorque_{0};
   engine::Vector3 rootPosition_{0}, rootScale_{1};
   engine::Quaternion rootRotation_{1, 0, 0, 0};
+  Axes rootAxes_{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  engine::Vector3 rootForward_{0, 0, 1};
+  engine::Matrix4x4 rootMatrix_{1};
+  uint32_t rootVersion_ = 0;
+  bool rootCaptured_ = false;
+  SurfaceStep surfaceStep_;
   mutable engine::Rigidbody* body_ = nullptr;
   engine::Ref<engine::Object> bodyRef_;
   bool assembled_ = false;

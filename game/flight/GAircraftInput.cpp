@@ -84,7 +84,8 @@ float GAircraft::axisValue(TAxisSource source, float a, float k, float keyValue,
   }
 }
 
-void GAircraft::ProcessInput() {
+// Flattened: see ProcessDrives.
+[[gnu::flatten]] void GAircraft::ProcessInput() {
   if (isCrashed) {
     kThrottle_aft = kThrottle_rev = 0;
     inputThrottle_internal = inputThrottle_output = 0;

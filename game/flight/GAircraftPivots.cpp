@@ -1,4 +1,5 @@
 // Gauges, pivots and trails: what the aircraft shows after the forces of a step.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -10,9 +11,10 @@
 
 namespace game {
 
-void GAircraft::ProcessPivots() {
-  const engine::Transform& t = transform();
-  const engine::Vector3 p = t.position();
+// Flattened: see ProcessDrives.
+[[gnu::flatten]] void GAircraft::ProcessPivots() {
+  captureRoot();  // a no-op within a step: the root has not moved since the surfaces
+  const engine::Vector3 p = rootPosition_;
   const float scale = globalSimulationScale;
   const float dt = engine::Time::fixedDeltaTime();
 
@@ -25,41 +27,43 @@ void GAircraft::ProcessPivots() {
   speed = speed * (1 - speed_filter) + glm::length(p - speed_lastPosition) / dt * speed_filter;
   speed_lastPosition = p;
   if (gaugesAirspeedGenerate) {
-    neg_windspeed = -GWindBasic::windAt(gameObject().engine(), p) - vibrationGet();
+    neg_windspeed = -windAt(p) - shake();
     gaugesAirspeed_output = (glm::length(bodyVelocity) + glm::length(neg_windspeed)) / scale;
   }
   if (gaugesHeadingGenerate) {
-    const engine::Vector3 f = t.forward();
+    const engine::Vector3 f = rootAxes_.forward;
     // A single-argument arctangent: the reading repeats every half turn.
     gaugesHeading_output = std::atan(f.x / f.z) * 180.0f / engine::math::kPi;
     if (!std::isfinite(gaugesHeading_output)) gaugesHeading_output = f.x >= 0 ? 90.0f : -90.0f;
   }
   if (gaugesGsGenerate) {
     const engine::Vector3 d = bodyVelocity - gaugesGs_lastValue;
-    gaugesGs_output = glm::dot(d, t.up()) / scale;
-    gaugesHGs_output = glm::dot(d, t.right()) / scale;
+    gaugesGs_output = glm::dot(d, rootAxes_.up) / scale;
+    gaugesHGs_output = glm::dot(d, rootAxes_.right) / scale;
   }
   gaugesGs_lastValue = bodyVelocity;
 
+  GPivot::Registry& pivots = GPivot::anyPivots.get(gameObject().engine());
   for (int i = 0; i < surfacepivots_count; ++i)
     if (GPivot* pv = surfacepivots[static_cast<size_t>(i)].get())
-      processPivot(*pv, pv->gameObject());
+      processPivot(*pv, pv->gameObject(), pivots);
   for (int i = 0; i < labeled_surfacepivots_count; ++i) {
     auto& d = *labeled_surfacepivots[static_cast<size_t>(i)];
-    if (engine::GameObject* g = d.sceneObject.get()) processPivot(d, *g);
+    if (engine::GameObject* g = d.sceneObject.get()) processPivot(d, *g, pivots);
   }
 }
 
-void GAircraft::processPivot(GPivotDesc& pv, engine::GameObject& obj) {
+void GAircraft::processPivot(GPivotDesc& pv, engine::GameObject& obj, GPivot::Registry& pivots) {
   using S = GPivot::TAxisSource;
-  auto contribution = [&](S src, const std::string& name, float mn, float mx, float turns) {
+  auto contribution = [&](S src, PivotSlot& slot, const std::string& name, float mn, float mx,
+                          float turns) {
     auto sweep = [&](float v) { return mn + (mx - mn) * turns * v; };
     auto spin = [&](float g) { return (g - mn) * 360.0f * turns; };
     switch (src) {
       case S::dummy:
         return mn;
       case S::any: {
-        const float v = GPivot::getAnyPivot(name);
+        const float v = GPivot::getAnyPivot(pivots, slot, name, {});
         if (std::fabs(mx - mn) < 1e-6f) return spin(v);
         return mn + v * (mx - mn) * turns;
       }
@@ -95,14 +99,14 @@ void GAircraft::processPivot(GPivotDesc& pv, engine::GameObject& obj) {
         return 0.0f;
     }
   };
-  float a = contribution(pv.ch1Source, pv.ch1SourceName, pv.ch1PivotAngleWhenMin,
+  float a = contribution(pv.ch1Source, pv.chSlots[0], pv.ch1SourceName, pv.ch1PivotAngleWhenMin,
                          pv.ch1PivotAngleWhenMax, pv.ch1PivotTurnsPerUnit) +
-            contribution(pv.ch2Source, pv.ch2SourceName, pv.ch2PivotAngleWhenMin,
+            contribution(pv.ch2Source, pv.chSlots[1], pv.ch2SourceName, pv.ch2PivotAngleWhenMin,
                          pv.ch2PivotAngleWhenMax, pv.ch2PivotTurnsPerUnit) +
-            contribution(pv.ch3Source, pv.ch3SourceName, pv.ch3PivotAngleWhenMin,
+            contribution(pv.ch3Source, pv.chSlots[2], pv.ch3SourceName, pv.ch3PivotAngleWhenMin,
                          pv.ch3PivotAngleWhenMax, pv.ch3PivotTurnsPerUnit);
   a = std::min(std::max(a, pv.limitMin), pv.limitMax);
-  GPivot::setAnyPivot(pv.id, a);
+  GPivot::setAnyPivot(pivots, pv.idSlot, pv.id, {}, a);
   const engine::Vector3 before = pv.localEulerAngles;
   switch (pv.rotationPivotAxis) {
     case GPivot::TAxisOrientation::up:
@@ -131,7 +135,8 @@ bool GAircraft::addTrails(const engine::Vector3& delta) {
   return true;
 }
 
-void GAircraft::ProcessTrails() {
+// Flattened: see ProcessDrives.
+[[gnu::flatten]] void GAircraft::ProcessTrails() {
   bool advance = false;
   if (surfacetrails_interval_count < 2) {
     advance = true;
@@ -140,15 +145,13 @@ void GAircraft::ProcessTrails() {
     surfacetrails_interval_count -= 1;
   }
   const engine::Vector3 p = transform().position();
-  const engine::Vector3 w =
-      GWindBasic::windAt(gameObject().engine(), p) * engine::Time::fixedDeltaTime();
+  const engine::Vector3 w = windAt(p) * engine::Time::fixedDeltaTime();
   neg_windspeed = w;
   trailWash_.clear();
   for (int i = 0; i < labeled_surfacedrives_count; ++i) {
     const auto& d = *labeled_surfacedrives[static_cast<size_t>(i)];
     if (engine::GameObject* dg = d.sceneObject.get(); dg && d.bladeWashEnabled)
-      trailWash_.push_back(
-          {dg->transform().position(), d.bladeWashRadiusTangent, d.bladeWashSpeed});
+      trailWash_.push_back({worldPositionOf(*dg), d.bladeWashRadiusTangent, d.bladeWashSpeed});
   }
   for (int i = 0; i < surfacetrails_count; ++i)
     if (GTrail* t = surfacetrails[static_cast<size_t>(i)].get())
@@ -187,8 +190,10 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
     b.max = glm::max(b.max, p);
   };
   // The live run's points become plain points (it stops being the live run).
+  bool settled = false;
   auto settle = [&] {
     if (t.runNewest < 0 || t.runDrift == engine::Vector3{0}) return;
+    settled = true;
     for (int k = 0, s = t.runNewest; k < t.runLength; ++k, s = prev(s))
       t.linePoints[static_cast<size_t>(s)] += t.runDrift;
     t.runDrift = engine::Vector3{0};
@@ -257,7 +262,7 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
   // newest point takes without the extra drift of addTrails.
   const engine::Vector3 drift = w + addTrails_value;
   if (emit) {
-    t.linePoints[ns] = obj.transform().position() - t.runDrift - addTrails_value;
+    t.linePoints[ns] = worldPositionOf(obj) - t.runDrift - addTrails_value;
     grow(newest, t.linePoints[ns]);
   } else {
     t.linePoints[ns] = engine::Vector3{0};
@@ -277,6 +282,7 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
   const int count = n >= 2 ? n - 1 : 0;
   const bool lineMoved = start != t.lineStart || count != t.lineCount;
   bool lineDirty = lineMoved || drift != engine::Vector3{0};
+  washedSlots_.clear();
   if (!trailWash_.empty()) {
     const float scale = globalSimulationScale;
     const float dt = engine::Time::fixedDeltaTime();
@@ -294,28 +300,55 @@ void GAircraft::processTrail(GTrailDesc& t, engine::GameObject& obj, bool emitAl
         const int first = b * GTrailDesc::kBlock, last = std::min(first + GTrailDesc::kBlock, N);
         for (int s = first; s < last; ++s) {
           if (!t.linePointsEnabled[static_cast<size_t>(s)]) continue;
-          if ((t.runNewest - s + N) % N >= n) continue;  // not in the live run
+          // Slots back from the newest of the run (both in [0, N): no division needed).
+          const int back = t.runNewest - s < 0 ? t.runNewest - s + N : t.runNewest - s;
+          if (back >= n) continue;  // not in the live run
           engine::Vector3 P = t.linePoints[static_cast<size_t>(s)] + t.runDrift;
           const float dist = glm::length(P - d.position);
           if (!(dist < reach)) continue;
           P -= fwd * d.speed * scale * dt * (R - dist) * (R - dist) / (R * R);
           t.linePoints[static_cast<size_t>(s)] = P - t.runDrift;
           grow(s, t.linePoints[static_cast<size_t>(s)]);
+          washedSlots_.push_back(s);
           if (line && !lineDirty && count > 0) {
             const int j = (start - s + N) % N;
-            if (j < count) line->positions[static_cast<size_t>(j)] = P;
+            if (j < count) {
+              line->positions[static_cast<size_t>(j)] = P;
+              if (t.linePoints[static_cast<size_t>(s)] + t.runDrift != P) t.lineExact = false;
+            }
           }
         }
       }
     }
   }
   if (!line) return;
+  std::vector<engine::Vector3>& shown = line->positions;
+  auto pointOf = [&](int slot) { return t.linePoints[static_cast<size_t>(slot)] + t.runDrift; };
   if (count == 0) {
     if (line->positionCount() != 0) line->setPositionCount(0);
+    t.lineExact = true;
+  } else if (lineDirty && t.lineExact && !settled && drift == engine::Vector3{0} &&
+             t.lineStart >= 0 && prev(start) == t.lineStart &&
+             static_cast<int>(shown.size()) == t.lineCount &&
+             (count == t.lineCount || count == t.lineCount + 1)) {
+    // The run advanced by one slot and nothing drifted: the shown points stay as they are,
+    // one place further back, with the new slot in front (and the oldest dropped when the
+    // length held). The points the wash moved this step are written again.
+    if (count == t.lineCount) {
+      std::copy_backward(shown.begin(), shown.end() - 1, shown.end());
+      shown.front() = pointOf(start);
+    } else {
+      shown.insert(shown.begin(), pointOf(start));
+    }
+    for (int s : washedSlots_) {
+      const int j = (start - s + N) % N;
+      if (j < count) shown[static_cast<size_t>(j)] = pointOf(s);
+    }
   } else if (lineDirty) {
     line->setPositionCount(count);
     for (int k = 0, s = start; k < count; ++k, s = prev(s))
-      line->positions[static_cast<size_t>(k)] = t.linePoints[static_cast<size_t>(s)] + t.runDrift;
+      shown[static_cast<size_t>(k)] = pointOf(s);
+    t.lineExact = true;
   }
   t.lineStart = start;
   t.lineCount = count;

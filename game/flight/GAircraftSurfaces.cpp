@@ -37,9 +37,26 @@ std::string vec(const engine::Vector3& v) {
 
 void GAircraft::captureRoot() {
   const engine::Transform& t = transform();
+  // Unmoved since the last capture (the drives captured it earlier in this step): as it was.
+  if (rootCaptured_ && t.version() == rootVersion_) return;
+  rootCaptured_ = true;
   rootPosition_ = t.position();
   rootRotation_ = t.rotation();
   rootScale_ = t.lossyScale();
+  rootAxes_ = axesOf(rootRotation_);
+  rootForward_ = rootAxes_.forward;
+  rootMatrix_ = t.localToWorldMatrix();
+  rootVersion_ = t.version();
+}
+
+engine::Vector3 GAircraft::worldPositionOf(const engine::GameObject& obj) const {
+  const engine::Transform& t = obj.transform();
+  if (t.parent() != &transform() || transform().version() != rootVersion_) return t.position();
+  // The engine's product of the parent's matrix with the child's offset, term by term in its
+  // order: the same numbers, without building the child's whole matrix.
+  const engine::Vector3& lp = t.localPosition();
+  const engine::Matrix4x4& m = rootMatrix_;
+  return engine::Vector3(m[0] * lp.x + m[1] * lp.y + m[2] * lp.z + m[3] * 1.0f);
 }
 
 void GAircraft::placementOf(const engine::GameObject& obj, engine::Vector3& position,
@@ -54,10 +71,45 @@ void GAircraft::placementOf(const engine::GameObject& obj, engine::Vector3& posi
   }
 }
 
+void GAircraft::placementOf(const engine::GameObject& obj, engine::Vector3& position,
+                            Axes& axes) const {
+  const engine::Transform& t = obj.transform();
+  if (t.parent() == &transform()) {
+    position = rootPosition_ + rootRotation_ * (rootScale_ * t.localPosition());
+    // Most elements sit square to the root: they turn with it, and its axes are theirs.
+    const engine::Quaternion& local = t.localRotation();
+    axes = local == engine::Quaternion{1, 0, 0, 0} ? rootAxes_ : axesOf(rootRotation_ * local);
+  } else {
+    position = t.position();
+    axes = axesOf(t.rotation());
+  }
+}
+
+[[gnu::always_inline]] inline void GAircraft::sumSurfaceForce(const GSurfaceDesc& d) {
+  const engine::Vector3 f = d.appliedBrake + d.appliedLift;
+  if (!std::isfinite(f.x + f.y + f.z)) return;
+  // The first pass left the element's position of this step in lastPosition.
+  surfaceForce_ += f;
+  surfaceTorque_ += glm::cross(d.lastPosition - forceLimiter_.centre(), f);
+}
+
+void GAircraft::prepareSurfaceStep() {
+  SurfaceStep& s = surfaceStep_;
+  s.scale = globalSimulationScale;
+  s.dt = engine::Time::fixedDeltaTime();
+  s.limitForces = simulationForcesActive && globalApplyForceVectors && kineticsFiltersEnabled;
+  engine::Rigidbody* rb = s.limitForces ? body() : nullptr;
+  s.mass = rb ? rb->mass() : 0.0f;
+  s.lam = globalDefaultLaminarLimitAngle * kDeg;
+  s.tur = globalDefaultTurbulentLimitAngle * kDeg;
+  s.stl = globalDefaultStallLimitAngle * kDeg;
+  s.parentLaminar = globalDefaultBehaviour == TSurfaceBehaviourType::laminar_analysis;
+}
+
 void GAircraft::ProcessLiftnDrag() {
   captureRoot();
   const engine::Vector3 p = rootPosition_;
-  neg_windspeed = -GWindBasic::windAt(gameObject().engine(), p) - vibrationGet();
+  neg_windspeed = -windAt(p) - shake();
   airdensity = 1.196f * std::pow(0.00055f, (height + p.y) / 60000.0f);
   kdrag = airdensity * 0.5f * globalDragMultiplier;
   klift = airdensity * 0.5f * globalLiftMultiplier;
@@ -85,27 +137,33 @@ void GAircraft::ProcessLiftnDrag() {
   for (int i = 0; i < labeled_surfacedrives_count; ++i) {
     const auto& dr = *labeled_surfacedrives[static_cast<size_t>(i)];
     engine::GameObject* dg = dr.sceneObject.get();
-    if (!dr.bladeWashEnabled || !dg) continue;
+    // A drive that blows nothing adds nothing to any element's wash.
+    if (!dr.bladeWashEnabled || !dg || dr.bladeWashSpeed == 0) continue;
     engine::Vector3 dp;
-    engine::Quaternion dq;
-    placementOf(*dg, dp, dq);
-    washSources_.push_back({dp, dq * engine::math::kRight, dq * engine::math::kUp,
-                            dq * engine::math::kForward, dr.bladeWashSpeed});
+    Axes ax;
+    placementOf(*dg, dp, ax);
+    washSources_.push_back({dp, ax.right, ax.up, ax.forward, dr.bladeWashSpeed});
   }
 
   stalled_surfaces = laminar_surfaces = analysis_surfaces = total_surfaces = 0;
   floor_effect_add = floor_effect_ctr = total_effect_add = total_effect_ctr = 0;
+  prepareSurfaceStep();
   for (int i = 0; i < surfaces_count; ++i)
-    if (GSurface* s = surfaces[static_cast<size_t>(i)].get()) ProcessLiftnDragOfElement(s, nullptr);
+    if (GSurface* s = surfaces[static_cast<size_t>(i)].get()) surfaceElement(s, nullptr);
   for (int i = 0; i < labeled_surfaces_count; ++i)
-    ProcessLiftnDragOfElement(nullptr, labeled_surfaces[static_cast<size_t>(i)].get());
+    surfaceElement(nullptr, labeled_surfaces[static_cast<size_t>(i)].get());
   limitDrag();
   surfaceForce_ = surfaceTorque_ = engine::Vector3{0};
-  for (int i = 0; i < surfaces_count; ++i)
-    if (GSurface* s = surfaces[static_cast<size_t>(i)].get())
-      ProcessLiftnDragOfElement2ndPass(s, nullptr);
-  for (int i = 0; i < labeled_surfaces_count; ++i)
-    ProcessLiftnDragOfElement2ndPass(nullptr, labeled_surfaces[static_cast<size_t>(i)].get());
+  // A debug switch: holding Z suppresses every surface force.
+  if (simulationForcesActive && globalApplyForceVectors && !FlightInput::keyHeld(GKey::Z) &&
+      body()) {
+    for (int i = 0; i < surfaces_count; ++i)
+      if (GSurface* s = surfaces[static_cast<size_t>(i)].get()) sumSurfaceForce(*s);
+    for (int i = 0; i < labeled_surfaces_count; ++i) {
+      LabeledSurfaceDesc& d = *labeled_surfaces[static_cast<size_t>(i)];
+      if (d.sceneObject.get()) sumSurfaceForce(d);
+    }
+  }
   // One force and one torque about the centre of mass are the same push as every element's
   // force at its own position; the torque is held to the body's maximum spin.
   if (engine::Rigidbody* rb = body();
@@ -118,14 +176,14 @@ void GAircraft::ProcessLiftnDrag() {
 }
 
 // Flow at a point moving from `lastPos` (filtered in place) to `position`, through air moving
-// with `wind`: shared by the surfaces and the drives. Sets tmp_v (scaled, zero right after a
-// placement) and may set the ground lift factor.
-void GAircraft::flowAt(const engine::Vector3& position, engine::Vector3& lastPos,
-                       const engine::Vector3& airOffset, bool isDrive, float& groundLift) {
+// with `wind`: shared by the surfaces and the drives. Returns the flow (scaled, zero right
+// after a placement) and may set the ground lift factor.
+engine::Vector3 GAircraft::flowAt(const engine::Vector3& position, engine::Vector3& lastPos,
+                                  const engine::Vector3& airOffset, float propwash, float dt,
+                                  float& groundLift) {
   const float scale = globalSimulationScale;
   const float f = kineticsSurfaceDeltaFilter * scale;
   lastPos = lastPos * (1 - f) + position * f;
-  const float dt = engine::Time::fixedDeltaTime();
   engine::Vector3 v{0};
   const bool withWash = kineticsSurfaceMethod == TSurfaceMethod::deltaFilteredWithPropwash ||
                         kineticsSurfaceMethod == TSurfaceMethod::bodyPointVelocityWithPropwash;
@@ -136,9 +194,7 @@ void GAircraft::flowAt(const engine::Vector3& position, engine::Vector3& lastPos
     engine::Rigidbody* rb = body();
     v = (rb ? rb->getPointVelocity(position) : engine::Vector3{0}) + airOffset;
   }
-  if (withWash && kineticsPropwash_internal > 0)
-    v += transform().forward() * kineticsPropwash_internal * tmp_propWashFactor;
-  (void)isDrive;
+  if (withWash && propwash > 0) v += rootForward_ * propwash * tmp_propWashFactor;
 
   if (distanceToGround < kineticsGroundEffectProbeMaxDistance) {
     const float h = position.y - yPositionOfGround;
@@ -176,10 +232,21 @@ void GAircraft::flowAt(const engine::Vector3& position, engine::Vector3& lastPos
         break;
     }
   }
-  tmp_v = GAircraftDropPointVelocity ? engine::Vector3{0} : v / scale;
+  return GAircraftDropPointVelocity ? engine::Vector3{0} : v / scale;
 }
 
 void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
+  // Called on its own (outside a step), the element reads the aircraft as it stands now.
+  captureRoot();
+  prepareSurfaceStep();
+  surfaceElement(gsurf, gsurfdesc);
+}
+
+// One element's drag and lift for this step. The working values are kept in locals and
+// published to the aircraft's fields once at the end: they are the same numbers, computed in
+// the same order, without a store and reload through the aircraft for every term. Flattened:
+// see ProcessDrives.
+[[gnu::flatten]] void GAircraft::surfaceElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
   drag = lift = engine::Vector3{0};
   ProcessLiftnDragOfElement_klift = 1;
   ProcessLiftnDragOfElement_kname.clear();
@@ -188,151 +255,78 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
   engine::GameObject* obj = gsurf ? &gsurf->gameObject() : gsurfdesc->sceneObject.get();
   if (!obj) return;
   if (globalDebugMore && d.surfaceDebug) ProcessLiftnDragOfElement_kname = obj->name();
+  const SurfaceStep& step = surfaceStep_;
   engine::Vector3 pos;
-  engine::Quaternion rot;
-  placementOf(*obj, pos, rot);
-  const engine::Vector3 right = rot * engine::math::kRight, up = rot * engine::math::kUp,
-                        fwd = rot * engine::math::kForward;
-  const float scale = globalSimulationScale;
+  Axes axes;
+  placementOf(*obj, pos, axes);
+  const engine::Vector3 &right = axes.right, &up = axes.up, &fwd = axes.forward;
+  const float scale = step.scale;
   if (GAircraftDropPointVelocity) d.lastPosition = pos;
 
-  // Coefficients resolved by face shape; default faces ignore the element's own fields.
-  const TSurfaceShapeType ps = globalShapeDefaultSurface;
-  const std::string& pp = globalShapeDefaultSurfaceParameter;
-  (void)pp;
-  auto dragOf = [&](TSurfaceShapeType s, const std::string&, float own) {
-    return GSurface::shapeCoefficient(s, ps, 0, own, 1);
-  };
-  auto liftH = [&](TSurfaceShapeType s, const std::string&, float own) {
-    return GSurface::shapeCoefficient(s, ps, 1, own, 0);
-  };
-  auto liftV = [&](TSurfaceShapeType s, const std::string&, float own, float def) {
-    return GSurface::shapeCoefficient(s, ps, 2, own, def);
-  };
-  const auto cXDragXp = [&] {
-    return dragOf(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientXDragWhenXPositiveFlow);
-  };
-  const auto cYDragYp = [&] {
-    return dragOf(d.shapeYPositive, d.shapeYPositiveParameter, d.coefficientYDragWhenYPositiveFlow);
-  };
-  const auto cZDragZp = [&] {
-    return dragOf(d.shapeZPositive, d.shapeZPositiveParameter, d.coefficientZDragWhenZPositiveFlow);
-  };
-  const auto cXDragXn = [&] {
-    return dragOf(d.shapeXNegative, d.shapeXNegativeParameter, d.coefficientXDragWhenXNegativeFlow);
-  };
-  const auto cYDragYn = [&] {
-    return dragOf(d.shapeYNegative, d.shapeYNegativeParameter, d.coefficientYDragWhenYNegativeFlow);
-  };
-  const auto cZDragZn = [&] {
-    return dragOf(d.shapeZNegative, d.shapeZNegativeParameter, d.coefficientZDragWhenZNegativeFlow);
-  };
-  const auto cXLiftYp = [&] {
-    return liftH(d.shapeYPositive, d.shapeYPositiveParameter, d.coefficientXLiftWhenYPositiveFlow);
-  };
-  const auto cXLiftYn = [&] {
-    return liftH(d.shapeYNegative, d.shapeYNegativeParameter, d.coefficientXLiftWhenYNegativeFlow);
-  };
-  const auto cXLiftZp = [&] {
-    return liftH(d.shapeZPositive, d.shapeZPositiveParameter, d.coefficientXLiftWhenZPositiveFlow);
-  };
-  const auto cXLiftZn = [&] {
-    return liftH(d.shapeZNegative, d.shapeZNegativeParameter, d.coefficientXLiftWhenZNegativeFlow);
-  };
-  const auto cYLiftXp = [&] {
-    return liftV(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientYLiftWhenXPositiveFlow,
-                 0);
-  };
-  const auto cYLiftXn = [&] {
-    return liftV(d.shapeXNegative, d.shapeXNegativeParameter, d.coefficientYLiftWhenXNegativeFlow,
-                 0);
-  };
-  const auto cYLiftZp = [&] {
-    return liftV(d.shapeZPositive, d.shapeZPositiveParameter, d.coefficientYLiftWhenZPositiveFlow,
-                 0);
-  };
-  const auto cYLiftZn = [&] {
-    return liftV(d.shapeZNegative, d.shapeZNegativeParameter, d.coefficientYLiftWhenZNegativeFlow,
-                 0.1f);
-  };
-  const auto cZLiftXp = [&] {
-    return liftH(d.shapeXPositive, d.shapeXPositiveParameter, d.coefficientZLiftWhenXPositiveFlow);
-  };
-  const auto cZLiftXn = [&] {
-    return liftH(d.shapeXNegative, d.shapeXNegativeParameter, d.coefficientZLiftWhenXNegativeFlow);
-  };
-  const auto cZLiftYp = [&] {
-    return liftH(d.shapeYPositive, d.shapeYPositiveParameter, d.coefficientZLiftWhenYPositiveFlow);
-  };
-  const auto cZLiftYn = [&] {
-    return liftH(d.shapeYNegative, d.shapeYNegativeParameter, d.coefficientZLiftWhenYNegativeFlow);
-  };
-  // As behaviourFromTSurfaceBehaviourType(b, globalDefaultBehaviour, default_behaviour).
-  auto behaviour = [&](B b) {
-    return b == B::default_behaviour ? B::default_behaviour
-                                     : (b == B::parent_behaviour ? globalDefaultBehaviour : b);
-  };
-  const B bXp = behaviour(d.behaviourXPositive), bXn = behaviour(d.behaviourXNegative);
-  const B bYp = behaviour(d.behaviourYPositive), bYn = behaviour(d.behaviourYNegative);
-  const B bZp = behaviour(d.behaviourZPositive), bZn = behaviour(d.behaviourZNegative);
   tmp_propWashFactor = d.propWashFactor;
   tmp_coefficientExponent = d.coefficientExponent;
 
   // Propeller wash from the labeled drives.
-  kineticsPropwash_internal = 0;
+  float propwash = 0;
   for (const WashSource& w : washSources_) {
     const engine::Vector3 dd = (pos - w.position) * scale;
-    tmp_x = glm::dot(dd, w.right);
-    tmp_y = glm::dot(dd, w.up);
-    tmp_z = glm::dot(dd, w.forward);
-    const float z2 = tmp_z * tmp_z, x2 = tmp_x * tmp_x;
-    const float wz = tmp_z > 0 ? z2 * z2 * z2 : 0.1f * z2;
-    const float denom = tmp_y * tmp_y + x2 * x2 + wz;
+    const float wx = glm::dot(dd, w.right), wy = glm::dot(dd, w.up), wzz = glm::dot(dd, w.forward);
+    const float z2 = wzz * wzz, x2 = wx * wx;
+    const float wz = wzz > 0 ? z2 * z2 * z2 : 0.1f * z2;
+    const float denom = wy * wy + x2 * x2 + wz;
     float q = denom != 0 ? std::fabs(1 / denom) : kineticsPropwashLimit * scale;
     q = std::min(q, kineticsPropwashLimit * scale);
     if (kineticsPropwashLimit != 0)
-      kineticsPropwash_internal +=
-          (kineticsPropwashMultiplier / kineticsPropwashLimit) * q * w.speed * 0.18f;
+      propwash += (kineticsPropwashMultiplier / kineticsPropwashLimit) * q * w.speed * 0.18f;
   }
-  kineticsPropwash_internal *= scale;
+  propwash *= scale;
+  kineticsPropwash_internal = propwash;
 
   float groundLift = 1;
   engine::Vector3 last = d.lastPosition;
-  flowAt(pos, last, neg_windspeed, false, groundLift);
+  const engine::Vector3 v = flowAt(pos, last, neg_windspeed, propwash, step.dt, groundLift);
+  tmp_v = v;
   ProcessLiftnDragOfElement_klift = groundLift;
-  total_effect_add += glm::length(tmp_v);
+  total_effect_add += glm::length(v);
   total_effect_ctr += 1;
-  tmp_x = glm::dot(tmp_v, right);
-  tmp_y = glm::dot(tmp_v, up);
-  tmp_z = glm::dot(tmp_v, fwd);
+  const float fx = glm::dot(v, right), fy = glm::dot(v, up), fz = glm::dot(v, fwd);
+  tmp_x = fx;
+  tmp_y = fy;
+  tmp_z = fz;
 
   // Laminar analysis per axis.
   float kx = 1, ky = 1, kz = 1;
   bool anX = false, anY = false, anZ = false, stX = false, stY = false, stZ = false;
-  ProcessLiftnDragOfElement_turbulencex = ProcessLiftnDragOfElement_turbulencey =
-      ProcessLiftnDragOfElement_turbulencez = 0;
+  float turbX = 0, turbY = 0, turbZ = 0;
   if (globalAnalysisLaminarEnabled) {
-    const float lam = globalDefaultLaminarLimitAngle * kDeg;
-    const float tur = globalDefaultTurbulentLimitAngle * kDeg;
-    const float stl = globalDefaultStallLimitAngle * kDeg;
+    // As behaviourFromTSurfaceBehaviourType(b, globalDefaultBehaviour, default_behaviour) ==
+    // laminar_analysis.
+    auto laminar = [&](B b) {
+      return b == B::laminar_analysis || (b == B::parent_behaviour && step.parentLaminar);
+    };
     auto analyse = [&](float a, float o1, float o2, B bp, B bn, float& turb, float& k, bool& an,
                        bool& st) {
-      an = (a > 0 && bp == B::laminar_analysis) || (a < 0 && bn == B::laminar_analysis);
+      an = (a > 0 && laminar(bp)) || (a < 0 && laminar(bn));
       if (!an) return;
       const float angle =
           a == 0 ? engine::math::kPi / 2 : std::atan(std::sqrt(o1 * o1 + o2 * o2) / std::fabs(a));
-      float t = angle < lam ? 0.0f : (angle > tur ? 1.0f : (angle - lam) / (tur - lam));
-      if (!std::isfinite(t)) t = angle > lam ? 1.0f : 0.0f;
+      float t = angle < step.lam
+                    ? 0.0f
+                    : (angle > step.tur ? 1.0f : (angle - step.lam) / (step.tur - step.lam));
+      if (!std::isfinite(t)) t = angle > step.lam ? 1.0f : 0.0f;
       turb = t;
       k = engine::math::clamp(1 - std::pow(t, globalAnalysisLaminarStallExponent) *
                                       globalAnalysisLaminarStallMultiplier,
                               0.0f, 1.0f);
-      st = angle > stl && std::fabs(a) > 5;
+      st = angle > step.stl && std::fabs(a) > 5;
     };
-    analyse(tmp_x, tmp_y, tmp_z, bXp, bXn, ProcessLiftnDragOfElement_turbulencex, kx, anX, stX);
-    analyse(tmp_y, tmp_x, tmp_z, bYp, bYn, ProcessLiftnDragOfElement_turbulencey, ky, anY, stY);
-    analyse(tmp_z, tmp_x, tmp_y, bZp, bZn, ProcessLiftnDragOfElement_turbulencez, kz, anZ, stZ);
+    analyse(fx, fy, fz, d.behaviourXPositive, d.behaviourXNegative, turbX, kx, anX, stX);
+    analyse(fy, fx, fz, d.behaviourYPositive, d.behaviourYNegative, turbY, ky, anY, stY);
+    analyse(fz, fx, fy, d.behaviourZPositive, d.behaviourZNegative, turbZ, kz, anZ, stZ);
   }
+  ProcessLiftnDragOfElement_turbulencex = turbX;
+  ProcessLiftnDragOfElement_turbulencey = turbY;
+  ProcessLiftnDragOfElement_turbulencez = turbZ;
   ProcessLiftnDragOfElement_kturbulencex = kx;
   ProcessLiftnDragOfElement_kturbulencey = ky;
   ProcessLiftnDragOfElement_kturbulencez = kz;
@@ -363,7 +357,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
       eZp = eZp || d.surfaceEnablePositive;
       eZn = eZn || d.surfaceEnableNegative;
     }
-    if (axis >= 0 && showForces && line) {
+    if (axis >= 0 && showForces) {
       const float k = axis == 0 ? kx : (axis == 1 ? ky : kz);
       const engine::Color c =
           k < 0.9f ? kColorStall : (axis == 0 ? kColorRed : (axis == 1 ? kColorGreen : kColorBlue));
@@ -374,85 +368,166 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     if (d.surfaceEnableNegative) eXn = eYn = eZn = true;
   }
 
-  const float e = tmp_coefficientExponent;
+  // Coefficients resolved by face shape, only for the terms that act; default faces ignore
+  // the element's own fields.
+  const TSurfaceShapeType ps = globalShapeDefaultSurface;
+  auto dragOf = [&](TSurfaceShapeType s, float own) {
+    return GSurface::shapeCoefficient(s, ps, 0, own, 1);
+  };
+  auto liftH = [&](TSurfaceShapeType s, float own) {
+    return GSurface::shapeCoefficient(s, ps, 1, own, 0);
+  };
+  auto liftV = [&](TSurfaceShapeType s, float own, float def) {
+    return GSurface::shapeCoefficient(s, ps, 2, own, def);
+  };
+  const float e = d.coefficientExponent;
   const float aX = d.cachedXSurface, aY = d.cachedYSurface, aZ = d.cachedZSurface;
+  float totalArea = total_surfaces, stalledArea = stalled_surfaces;
+  float laminarArea = laminar_surfaces, analysisArea = analysis_surfaces;
   auto stats = [&](float area, bool an, bool st, float k) {
-    total_surfaces += area;
-    if (st) stalled_surfaces += area;
+    totalArea += area;
+    if (st) stalledArea += area;
     if (an) {
-      laminar_surfaces += area * k;
-      analysis_surfaces += area;
+      laminarArea += area * k;
+      analysisArea += area;
     }
   };
   char flags[20] = "000000-000000000000";
-  // Coefficients are resolved only for the terms that act.
+  engine::Vector3 dr{0}, li{0};
   auto dragTerm = [&](int bit, bool on, float a, bool positive, const engine::Vector3& n, auto c,
                       float area, float k, bool an, bool st) {
     if (!on || (positive ? !(a > 0) : !(a < 0))) return;
-    drag += n * (-a * powAbs(a, e - 1)) * c() * area * kdrag * k;
+    dr += n * (-a * powAbs(a, e - 1)) * c() * area * kdrag * k;
     stats(area, an, st, k);
     flags[bit] = '1';
   };
-  dragTerm(0, eXp, tmp_x, true, right, cXDragXp, aX, kx, anX, stX);
-  dragTerm(1, eXn, tmp_x, false, right, cXDragXn, aX, kx, anX, stX);
-  dragTerm(2, eYp, tmp_y, true, up, cYDragYp, aY, ky, anY, stY);
-  dragTerm(3, eYn, tmp_y, false, up, cYDragYn, aY, ky, anY, stY);
-  dragTerm(4, eZp, tmp_z, true, fwd, cZDragZp, aZ, kz, anZ, stZ);
-  dragTerm(5, eZn, tmp_z, false, fwd, cZDragZn, aZ, kz, anZ, stZ);
-  const float kl = klift * ProcessLiftnDragOfElement_klift;
+  dragTerm(
+      0, eXp, fx, true, right,
+      [&] { return dragOf(d.shapeXPositive, d.coefficientXDragWhenXPositiveFlow); }, aX, kx, anX,
+      stX);
+  dragTerm(
+      1, eXn, fx, false, right,
+      [&] { return dragOf(d.shapeXNegative, d.coefficientXDragWhenXNegativeFlow); }, aX, kx, anX,
+      stX);
+  dragTerm(
+      2, eYp, fy, true, up,
+      [&] { return dragOf(d.shapeYPositive, d.coefficientYDragWhenYPositiveFlow); }, aY, ky, anY,
+      stY);
+  dragTerm(
+      3, eYn, fy, false, up,
+      [&] { return dragOf(d.shapeYNegative, d.coefficientYDragWhenYNegativeFlow); }, aY, ky, anY,
+      stY);
+  dragTerm(
+      4, eZp, fz, true, fwd,
+      [&] { return dragOf(d.shapeZPositive, d.coefficientZDragWhenZPositiveFlow); }, aZ, kz, anZ,
+      stZ);
+  dragTerm(
+      5, eZn, fz, false, fwd,
+      [&] { return dragOf(d.shapeZNegative, d.coefficientZDragWhenZNegativeFlow); }, aZ, kz, anZ,
+      stZ);
+  const float kl = klift * groundLift;
+  const bool finiteLift = std::isfinite(kl);
   auto liftTerm = [&](int bit, bool on, float a, bool positive, auto c, float area, float k,
                       bool an, bool st) {
     if (!on || (positive ? !(a > 0) : !(a < 0))) return;
-    lift += up * powAbs(a, e) * area * c() * kl * k;
+    const float p = powAbs(a, e), coefficient = c();
+    // A face without lift adds exactly nothing while the product stays finite: many faces
+    // have none, so their sums are skipped.
+    if (coefficient != 0 || !(p * area < 1e30f) || !finiteLift)
+      li += up * p * area * coefficient * kl * k;
     stats(area, an, st, k);
     flags[bit] = '1';
   };
-  liftTerm(7, eXp, tmp_y, true, cXLiftYn, aY, ky, anY, stY);
-  liftTerm(8, eXn, tmp_y, false, cXLiftYp, aY, ky, anY, stY);
-  liftTerm(9, eXp, tmp_z, true, cXLiftZn, aZ, kz, anZ, stZ);
-  liftTerm(10, eXn, tmp_z, false, cXLiftZp, aZ, kz, anZ, stZ);
-  liftTerm(11, eYp, tmp_x, true, cYLiftXn, aX, kx, anX, stX);
-  liftTerm(12, eYn, tmp_x, false, cYLiftXp, aX, kx, anX, stX);
-  liftTerm(13, eYp, tmp_z, true, cYLiftZn, aZ, kz, anZ, stZ);
-  liftTerm(14, eYn, tmp_z, false, cYLiftZp, aZ, kz, anZ, stZ);
-  liftTerm(15, eZp, tmp_x, true, cZLiftXn, aX, kx, anX, stX);
-  liftTerm(16, eZn, tmp_x, false, cZLiftXp, aX, kx, anX, stX);
-  liftTerm(17, eZp, tmp_y, true, cZLiftYn, aY, ky, anY, stY);
-  liftTerm(18, eZn, tmp_y, false, cZLiftYp, aY, ky, anY, stY);
+  liftTerm(
+      7, eXp, fy, true,
+      [&] { return liftH(d.shapeYNegative, d.coefficientXLiftWhenYNegativeFlow); }, aY, ky, anY,
+      stY);
+  liftTerm(
+      8, eXn, fy, false,
+      [&] { return liftH(d.shapeYPositive, d.coefficientXLiftWhenYPositiveFlow); }, aY, ky, anY,
+      stY);
+  liftTerm(
+      9, eXp, fz, true,
+      [&] { return liftH(d.shapeZNegative, d.coefficientXLiftWhenZNegativeFlow); }, aZ, kz, anZ,
+      stZ);
+  liftTerm(
+      10, eXn, fz, false,
+      [&] { return liftH(d.shapeZPositive, d.coefficientXLiftWhenZPositiveFlow); }, aZ, kz, anZ,
+      stZ);
+  liftTerm(
+      11, eYp, fx, true,
+      [&] { return liftV(d.shapeXNegative, d.coefficientYLiftWhenXNegativeFlow, 0); }, aX, kx, anX,
+      stX);
+  liftTerm(
+      12, eYn, fx, false,
+      [&] { return liftV(d.shapeXPositive, d.coefficientYLiftWhenXPositiveFlow, 0); }, aX, kx, anX,
+      stX);
+  liftTerm(
+      13, eYp, fz, true,
+      [&] { return liftV(d.shapeZNegative, d.coefficientYLiftWhenZNegativeFlow, 0.1f); }, aZ, kz,
+      anZ, stZ);
+  liftTerm(
+      14, eYn, fz, false,
+      [&] { return liftV(d.shapeZPositive, d.coefficientYLiftWhenZPositiveFlow, 0); }, aZ, kz, anZ,
+      stZ);
+  liftTerm(
+      15, eZp, fx, true,
+      [&] { return liftH(d.shapeXNegative, d.coefficientZLiftWhenXNegativeFlow); }, aX, kx, anX,
+      stX);
+  liftTerm(
+      16, eZn, fx, false,
+      [&] { return liftH(d.shapeXPositive, d.coefficientZLiftWhenXPositiveFlow); }, aX, kx, anX,
+      stX);
+  liftTerm(
+      17, eZp, fy, true,
+      [&] { return liftH(d.shapeYNegative, d.coefficientZLiftWhenYNegativeFlow); }, aY, ky, anY,
+      stY);
+  liftTerm(
+      18, eZn, fy, false,
+      [&] { return liftH(d.shapeYPositive, d.coefficientZLiftWhenYPositiveFlow); }, aY, ky, anY,
+      stY);
+  total_surfaces = totalArea;
+  stalled_surfaces = stalledArea;
+  laminar_surfaces = laminarArea;
+  analysis_surfaces = analysisArea;
 
-  max_magnitude_now = std::max({max_magnitude_now, glm::length(drag), glm::length(lift)});
+  const float dm = glm::length(dr), lm = glm::length(li);
+  max_magnitude_now = std::max({max_magnitude_now, dm, lm});
 
-  if (simulationForcesActive && globalApplyForceVectors && kineticsFiltersEnabled) {
-    engine::Rigidbody* rb = body();
-    const float m = rb ? rb->mass() : 0.0f;
-    const float dl = m * kineticsDragForceByMassUnitLimit / scale;
-    const float ll = m * kineticsLiftForceByMassUnitLimit / scale;
-    const float dm = glm::length(drag), lm = glm::length(lift);
-    if (dm > dl && dm > 0) drag *= dl / dm;
-    if (lm > ll && lm > 0) lift *= ll / lm;
+  if (step.limitForces) {
+    const float dl = step.mass * kineticsDragForceByMassUnitLimit / scale;
+    const float ll = step.mass * kineticsLiftForceByMassUnitLimit / scale;
+    if (dm > dl && dm > 0) dr *= dl / dm;
+    if (lm > ll && lm > 0) li *= ll / lm;
   }
   // Nothing non-finite may reach the body: a broken flow gives no force this step.
-  if (!std::isfinite(drag.x + drag.y + drag.z)) drag = engine::Vector3{0};
-  if (!std::isfinite(lift.x + lift.y + lift.z)) lift = engine::Vector3{0};
+  if (!std::isfinite(dr.x + dr.y + dr.z)) dr = engine::Vector3{0};
+  if (!std::isfinite(li.x + li.y + li.z)) li = engine::Vector3{0};
+  drag = dr;
+  lift = li;
 
-  if (showForces && line) {
+  if (showForces) {
     line->setPositionCount(2);
     line->startWidth = scale * 0.1f;
     line->endWidth = 0;
     line->setPosition(0, pos);
-    line->setPosition(1, pos + (drag + lift) / max_magnitude * 3.0f);
+    line->setPosition(1, pos + (dr + li) / max_magnitude * 3.0f);
   }
 
   d.lastPosition = pos;
-  d.drag = d.drag * (1 - kineticsDragFilter * scale) + drag * kineticsDragFilter * scale;
-  d.lift = d.lift * (1 - kineticsLiftFilter * scale) + lift * kineticsLiftFilter * scale;
+  d.drag = d.drag * (1 - kineticsDragFilter * scale) + dr * kineticsDragFilter * scale;
+  d.lift = d.lift * (1 - kineticsLiftFilter * scale) + li * kineticsLiftFilter * scale;
 
-  if (d.surfaceDebug && globalDebugMore) {
-    log("surf name(" + obj->name() + ") flags(" + flags + ") speed(" + fmt::format("{}", tmp_x) +
-        ", " + fmt::format("{}", tmp_y) + ", " + fmt::format("{}", tmp_z) + ") turbulence(" +
-        fmt::format("{}", kx) + ", " + fmt::format("{}", ky) + ", " + fmt::format("{}", kz) +
-        ") drag-n-lift" + vec(drag) + " shape-lift" + vec(lift));
-  }
+  if (d.surfaceDebug && globalDebugMore) logSurfaceElement(*obj, flags, fx, fy, fz, kx, ky, kz);
+}
+
+// Kept out of the element step: the text is built only for elements being debugged.
+void GAircraft::logSurfaceElement(const engine::GameObject& obj, const char* flags, float fx,
+                                  float fy, float fz, float kx, float ky, float kz) const {
+  log("surf name(" + obj.name() + ") flags(" + flags + ") speed(" + fmt::format("{}", fx) + ", " +
+      fmt::format("{}", fy) + ", " + fmt::format("{}", fz) + ") turbulence(" +
+      fmt::format("{}", kx) + ", " + fmt::format("{}", ky) + ", " + fmt::format("{}", kz) +
+      ") drag-n-lift" + vec(drag) + " shape-lift" + vec(lift));
 }
 
 // The forces of the step as they reach the body. Lift is along the element's up axis, so when
@@ -461,7 +536,8 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
 // nowhere, which grows without bound in a dive or a tumble. Only the part across the flow is
 // kept, plus the part that brakes; the braking forces are then scaled together so that none of
 // them reverses the flow it damps (ForceLimiter).
-void GAircraft::limitDrag() {
+// Flattened: see ProcessDrives.
+[[gnu::flatten]] void GAircraft::limitDrag() {
   engine::Rigidbody* rb = body();
   if (!rb || !simulationForcesActive || !globalApplyForceVectors) return;
   forceLimiter_.begin(*rb, engine::Time::fixedDeltaTime());
@@ -471,7 +547,7 @@ void GAircraft::limitDrag() {
   // that the split holds for the step the forces act in even in a fast spin.
   auto split = [&](GSurfaceDesc& d) {
     const engine::Vector3 flow = forceLimiter_.pointVelocity(d.lastPosition) + neg_windspeed;
-    const engine::Vector3 along = engine::math::normalized(flow);
+    const engine::Vector3 along = ForceLimiter::unit(flow);
     const float l = glm::dot(d.lift, along);
     d.appliedLift = (d.lift - along * l) * scale;
     d.appliedBrake = (d.drag + along * std::min(l, 0.0f)) * scale;
@@ -499,13 +575,8 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurface
   if (!gsurf && !gsurfdesc) return;
   GSurfaceDesc& d = gsurf ? static_cast<GSurfaceDesc&>(*gsurf) : *gsurfdesc;
   engine::GameObject* obj = gsurf ? &gsurf->gameObject() : gsurfdesc->sceneObject.get();
-  engine::Rigidbody* rb = body();
-  if (!obj || !rb) return;
-  const engine::Vector3 f = d.appliedBrake + d.appliedLift;
-  if (!std::isfinite(f.x + f.y + f.z)) return;
-  // The first pass left the element's position of this step in lastPosition.
-  surfaceForce_ += f;
-  surfaceTorque_ += glm::cross(d.lastPosition - forceLimiter_.centre(), f);
+  if (!obj || !body()) return;
+  sumSurfaceForce(d);
 }
 
 }  // namespace game

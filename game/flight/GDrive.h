@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/visual/LineRenderer.h"
+#include "game/flight/GPivot.h"
 
 namespace game {
 
@@ -155,6 +156,8 @@ struct GDriveDesc {
   float basicRotorProjectedVelocityRightOffset = 290;
   std::string shaftOutputPivotId = "engine";
   engine::Ref<engine::LineRenderer> lineStrip;
+  // Registry places of the published shaft angle and speed (working state, not saved).
+  PivotSlot shaftSlot, rpmSlot;
 
   void describeDrive(engine::Fields& f, bool labeled);
 };

@@ -1,5 +1,7 @@
 #include "game/flight/GPivot.h"
 
+#include <atomic>
+
 #include "game/flight/GAircraft.h"
 
 namespace game {
@@ -40,6 +42,27 @@ float GPivot::getAnyPivot(const std::string& pivotName) {
 
 bool GPivot::delAnyPivot(const std::string& pivotName) {
   return registry().erase(pivotName) > 0;
+}
+
+uint64_t PivotRegistry::nextStamp() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+float* GPivot::resolveSlot(Registry& r, PivotSlot& slot, std::string_view name,
+                           std::string_view suffix, bool create) {
+  if (!slotNamed(slot, name, suffix)) {
+    slot.name.assign(name);
+    slot.name.append(suffix);
+  }
+  if (create) {
+    slot.value = &r[slot.name];
+  } else {
+    auto it = r.find(slot.name);
+    slot.value = it == r.end() ? nullptr : &it->second;
+  }
+  slot.stamp = r.stamp();
+  return slot.value;
 }
 
 GPivot::TAxisSource GPivot::toTAxisSource(const std::string& s) {

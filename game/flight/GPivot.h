@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Component.h"
@@ -43,6 +44,58 @@ enum class TAxisOrientation : int32_t { forward = 0, right, up };
 SKYWAY_ENUM(TAxisOrientation, forward, right, up)
 }  // namespace gpivot
 
+// The named values that pivots, drives and the flight aids share, one set per engine. It reads
+// like a map from name to value; besides, every change of its layout (an entry added or
+// removed) gives it a new stamp, which lets a PivotSlot keep the place of a value between steps.
+class PivotRegistry {
+ public:
+  using Map = std::unordered_map<std::string, float>;
+
+  PivotRegistry() : stamp_(nextStamp()) {}
+  PivotRegistry(const PivotRegistry&) = delete;
+  PivotRegistry& operator=(const PivotRegistry&) = delete;
+
+  float& operator[](const std::string& name) {
+    auto [it, added] = values_.try_emplace(name, 0.0f);
+    if (added) stamp_ = nextStamp();
+    return it->second;
+  }
+  float& at(const std::string& name) { return values_.at(name); }
+  const float& at(const std::string& name) const { return values_.at(name); }
+  Map::iterator find(const std::string& name) { return values_.find(name); }
+  Map::const_iterator find(const std::string& name) const { return values_.find(name); }
+  Map::iterator begin() { return values_.begin(); }
+  Map::iterator end() { return values_.end(); }
+  Map::const_iterator begin() const { return values_.begin(); }
+  Map::const_iterator end() const { return values_.end(); }
+  size_t erase(const std::string& name) {
+    const size_t n = values_.erase(name);
+    if (n) stamp_ = nextStamp();
+    return n;
+  }
+  void clear() {
+    values_.clear();
+    stamp_ = nextStamp();
+  }
+  bool empty() const { return values_.empty(); }
+  size_t size() const { return values_.size(); }
+  // Unique across every registry of the process, and new after each added or removed entry.
+  uint64_t stamp() const { return stamp_; }
+
+ private:
+  static uint64_t nextStamp();
+  Map values_;
+  uint64_t stamp_;
+};
+
+// Where one named value lives: found by name once, then reused while the registry's layout
+// and the name stay as they were. Working state of a step, never saved.
+struct PivotSlot {
+  std::string name;
+  uint64_t stamp = 0;
+  float* value = nullptr;  // null: the name has no entry
+};
+
 // The fields shared by the pivot component and the aircraft's labeled pivot record.
 struct GPivotDesc {
   std::string id;
@@ -65,6 +118,9 @@ struct GPivotDesc {
   // The rotation last written to the part (working state, not saved): unchanged angles are not
   // written again.
   engine::Quaternion writtenRotation{0, 0, 0, 0};
+  // Registry places of the published angle and of the channels' named sources.
+  PivotSlot idSlot;
+  PivotSlot chSlots[3];
 
   void describePivot(engine::Fields& f);
 };
@@ -73,7 +129,7 @@ class GPivot : public engine::Component, public GPivotDesc {
  public:
   using TAxisSource = gpivot::TAxisSource;
   using TAxisOrientation = gpivot::TAxisOrientation;
-  using Registry = std::unordered_map<std::string, float>;
+  using Registry = PivotRegistry;
 
   // One registry per engine, empty when the engine starts; values live as long as it.
   static engine::EngineLocal<Registry> anyPivots;
@@ -82,6 +138,22 @@ class GPivot : public engine::Component, public GPivotDesc {
   static float getAnyPivot(const std::string& pivotName);
   static bool delAnyPivot(const std::string& pivotName);
   static Registry& registry();  // the running engine's
+  // The same through a slot, in a given registry: `name` followed by `suffix` (so "engine"
+  // and ".rpm" name "engine.rpm" without building the text each step).
+  static void setAnyPivot(Registry& r, PivotSlot& slot, std::string_view name,
+                          std::string_view suffix, float pivotValue) {
+    float* v = slot.stamp == r.stamp() && slot.value && slotNamed(slot, name, suffix)
+                   ? slot.value
+                   : resolveSlot(r, slot, name, suffix, true);
+    *v = pivotValue;
+  }
+  static float getAnyPivot(Registry& r, PivotSlot& slot, std::string_view name,
+                           std::string_view suffix) {
+    const float* v = slot.stamp == r.stamp() && slotNamed(slot, name, suffix)
+                         ? slot.value
+                         : resolveSlot(r, slot, name, suffix, false);
+    return v ? *v : 0.0f;
+  }
 
   static TAxisSource toTAxisSource(const std::string& s);
   static std::string fromTAxisSource(TAxisSource s);
@@ -89,6 +161,16 @@ class GPivot : public engine::Component, public GPivotDesc {
   static float toTAxisValue(std::string s, const GAircraft& sm, const std::string& default_axis);
 
   void describe(engine::Fields& f) override { describePivot(f); }
+
+ private:
+  static bool slotNamed(const PivotSlot& slot, std::string_view name, std::string_view suffix) {
+    const std::string_view held = slot.name;
+    return held.size() == name.size() + suffix.size() && held.starts_with(name) &&
+           held.ends_with(suffix);
+  }
+  // Finds the slot's value again (or, when `create`, adds the entry) and records the layout.
+  static float* resolveSlot(Registry& r, PivotSlot& slot, std::string_view name,
+                            std::string_view suffix, bool create);
 };
 
 }  // namespace game

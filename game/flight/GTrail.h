@@ -49,6 +49,9 @@ struct GTrailDesc {
   };
   std::vector<Bounds> blocks;
   int lineStart = -1, lineCount = 0;  // the slots the line shows: from lineStart, going back
+  // The line holds exactly each shown slot's point plus runDrift, as a full rewrite would
+  // write it: the next step may then move it along by one slot instead of rewriting it.
+  bool lineExact = false;
   // The point of a slot as it stands (drift included when it belongs to the live run).
   engine::Vector3 pointAt(int slot) const;
 

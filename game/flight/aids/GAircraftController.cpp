@@ -61,9 +61,11 @@ PilotTouch pilotTouch(engine::Engine& e) {
     if (!ui || !ui->isPointerOverGameObject(t.fingerId)) return {t.position, true};
   }
   if (engine::Input::touchCount() > 0) return {screenSizeCentre(), false};
+  // A mouse only steers while its button is down, as a finger only steers while it touches: a
+  // pointer resting anywhere (headless it rests at the corner) is no stick input.
   const bool overUi = ui && ui->isPointerOverGameObject(-1);
-  if (overUi) return {screenSizeCentre(), false};
-  return {engine::Input::mousePosition(), engine::Input::getMouseButton(0)};
+  if (overUi || !engine::Input::getMouseButton(0)) return {screenSizeCentre(), false};
+  return {engine::Input::mousePosition(), true};
 }
 
 // A float as its shortest text of 7 significant digits (0.65f shows as 0.65).
@@ -109,6 +111,13 @@ GAircraft* GAircraftController::findAircraft() {
   }
   if (a) loggedNoAircraft_ = false;
   return a;
+}
+
+void GAircraftController::logLawOnce(const std::string& line) {
+  // The first step under a law shows its numbers; every step would flood the log at 50 Hz.
+  if (loggedLaw_ == type) return;
+  loggedLaw_ = type;
+  engine::Log::info(line);
 }
 
 void GAircraftController::fixedUpdate() {
@@ -341,8 +350,8 @@ void GAircraftController::lawAirplane2Goto(GAircraft& a) {
   auto_ailerons_filtered =
       filter(auto_ailerons, auto_ailerons_filtered, auto_ailerons_filter_coeficient);
   a.inputAilerons_internal = 0.5f * a.inputAilerons_internal + 0.5f * auto_ailerons_filtered;
-  engine::Log::info(num(a.inputAilerons_internal) + " // " + num(auto_ailerons) + " // " + num(Rc) +
-                    " // " + num(R));
+  logLawOnce(num(a.inputAilerons_internal) + " // " + num(auto_ailerons) + " // " + num(Rc) +
+             " // " + num(R));
   const float Pc = limit(reduce180(P + 2 * c * 140), -45, 45);
   auto_elevator = (Pc / 45) * 0.5f * 1.5f + 0.75f;
   auto_elevator_filtered =
@@ -372,8 +381,8 @@ void GAircraftController::lawFastAutolevel(GAircraft& a) {
   auto_ailerons_filtered =
       filter(auto_ailerons, auto_ailerons_filtered, auto_ailerons_filter_coeficient);
   a.inputAilerons_internal = 0.5f * a.inputAilerons_internal + 0.5f * auto_ailerons_filtered;
-  engine::Log::info(num(a.inputAilerons_internal) + " // " + num(auto_ailerons) + " // " + num(Rr) +
-                    " // " + num(R));
+  logLawOnce(num(a.inputAilerons_internal) + " // " + num(auto_ailerons) + " // " + num(Rr) +
+             " // " + num(R));
   const float P = limit(readings_.pitch, -45, 45);
   auto_elevator = (P / 45) * 0.5f * 1.5f + 0.75f;
   auto_elevator_filtered =

@@ -6,6 +6,7 @@
 // the aircraft's camera auxiliary shows what the law computed.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -88,10 +89,12 @@ class GAircraftController : public engine::Component {
   void targetGeometry(const engine::Vector3& d);
   void attitude(bool flightPath);
   void updateMeter();
+  void logLawOnce(const std::string& line);
 
   Readings readings_;
   std::string meterText_;
   bool loggedNoAircraft_ = false;
+  std::optional<TAircraftControllerType> loggedLaw_;  // the law whose numbers were logged
 };
 
 }  // namespace game

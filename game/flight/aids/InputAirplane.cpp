@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
 #include "game/flight/GAircraft.h"
+#include "game/flight/PlatformFlightInput.h"
 #include "game/flight/aids/GSCameraAux.h"
 
 namespace game {
@@ -50,9 +52,32 @@ void InputAirplane::setFlag(int key, bool on) {
     case 5:
       if (a) a->startPressed = on;
       break;
+    case kBrakeButton:
+      holdBrake(on);
+      break;
     default:
       break;
   }
+}
+
+void InputAirplane::holdBrake(bool on) {
+  engine::InputSystem* input = gameObject().engine().findService<engine::InputSystem>();
+  if (!input) return;
+  if (brakeKey_ != engine::KeyCode::None) {
+    input->keyUp(brakeKey_);
+    brakeKey_ = engine::KeyCode::None;
+  }
+  GAircraft* a = aircraft();
+  if (!on || !a) return;
+  // The aircraft's own brake key, so a rebound key and the button stay one control.
+  const engine::KeyCode k = PlatformFlightInput::toKeyCode(a->inputBrakesKeyForIncrement);
+  if (k == engine::KeyCode::None) return;
+  input->keyDown(k);
+  brakeKey_ = k;
+}
+
+void InputAirplane::onDisable() {
+  holdBrake(false);
 }
 
 void InputAirplane::InputButtonPressed(int key) {

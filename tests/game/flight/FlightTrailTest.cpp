@@ -3,6 +3,7 @@
 // SKYWAY_UPDATE_FIXTURES=1 to record it again after a deliberate change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,45 @@ TEST(FlightTrail, LineMatchesTheRecordedFlight) {
   EXPECT_GT(vertices, 10000u) << "the recording holds a real trail";
   // The points sit a few hundred units from the origin: a float's rounding there is ~3e-5.
   EXPECT_LT(worst, 1e-3f);
+}
+
+// In still air the run does not drift, so the line is moved along a slot at a time instead of
+// being rewritten: whatever the breaks in the smoke, with or without the propeller's wash
+// pushing points, it shows the same points a rewrite from the ring would.
+TEST(FlightTrail, CalmAirLineShowsTheRingsPoints) {
+  for (const bool wash : {true, false}) {
+    engine::Engine engine;
+    FlightKeyState keys;
+    FlightInput::setSource(&keys);
+    engine::GameObject* plane = FlightTemplates::buildAeroplane({0, 300, 0});
+    GAircraft* a = plane->getComponent<GAircraft>();
+    a->globalDebugNodes = false;
+    a->inputTrailsSource = GAircraft::TAxisSource::user;
+    engine.step(0.02f);
+    for (int i = 0; i < a->labeled_surfacedrives_count; ++i)
+      a->labeled_surfacedrives[static_cast<size_t>(i)]->bladeWashEnabled = wash;
+    a->placeAt(plane->transform().position(), Vector3{0}, 60.0f, 0.5f);
+    const GAircraft::LabeledSurfaceTrailDesc& t = *a->labeled_surfacetrails[0];
+    const engine::LineRenderer* line = t.lineStrip.get();
+    const int n = GAircraft::surfacetrails_points;
+    int longest = 0;
+    float worst = 0;
+    for (int i = 0; i < 1500; ++i) {
+      // A run long enough to fill the ring (one slot every third step), then breaks that
+      // start new ones.
+      a->inputTrails_output = i > 1000 && i % 150 >= 120 ? 0.0f : 1.0f;
+      engine.step(0.02f);
+      ASSERT_EQ(line->positionCount(), t.lineCount) << "step " << i;
+      for (int k = 0; k < t.lineCount; ++k) {
+        const Vector3 want = t.pointAt((t.lineStart - k + n) % n);
+        worst = std::max(worst, glm::length(line->positions[static_cast<size_t>(k)] - want));
+      }
+      longest = std::max(longest, t.lineCount);
+    }
+    FlightInput::setSource(nullptr);
+    EXPECT_EQ(longest, n - 1) << "the run filled the ring; wash " << wash;
+    EXPECT_LT(worst, 1e-3f) << "wash " << wash;
+  }
 }
 
 }  // namespace

@@ -245,6 +245,7 @@ TEST_F(ControllerLaws, TouchGotoSteersWithTheFingerOffset) {
   engine::InputSystem& in = engine::Input::system();
   in.setScreenSize(1000, 500);
   in.setMousePosition({1000, 250});  // right edge: 1.5 x 0.5 limited to 0.12
+  in.setMouseButton(0, true);
   engine.step(0.02f);
   a->inputRudder_internal = 0.5f;
   c->step();
@@ -297,13 +298,65 @@ TEST_F(ControllerLaws, TouchWithoutTargetFliesOnTheFinger) {
   engine::InputSystem& in = engine::Input::system();
   in.setScreenSize(1000, 1000);
   in.setMousePosition({1000, 1000});
+  in.setMouseButton(0, true);
   engine.step(0.02f);
   a->inputElevator_internal = a->inputAilerons_internal = 0.5f;
   c->step();
   // u = 2 x 0.5 limited to 0.15, v limited to 0.5.
   EXPECT_NEAR(a->inputAilerons_internal, 0.5f * 0.65f + 0.25f, 1e-5);
   EXPECT_NEAR(a->inputElevator_internal, 0.5f * 1.0f + 0.25f, 1e-5);
+  EXPECT_EQ(a->inputThrottle_output, 1);
+}
+
+// With no finger down and no mouse button held the pointer still has a position (headless it
+// rests at the bottom-left corner); read as a stick that would be full left and full down.
+struct RestingPointerCase {
+  Law law;
+  engine::Vector2 pointer;
+};
+
+class RestingPointer : public ControllerLaws,
+                       public ::testing::WithParamInterface<RestingPointerCase> {};
+
+TEST_P(RestingPointer, ReadsAsACentredStickAtIdle) {
+  const RestingPointerCase& k = GetParam();
+  c->type = k.law;
+  engine::InputSystem& in = engine::Input::system();
+  in.setScreenSize(1280, 720);
+  in.setMousePosition(k.pointer);
+  in.setMouseButton(0, false);
+  engine.step(0.02f);
+  a->inputElevator_output = a->inputAilerons_output = 0.2f;
+  a->inputElevator_internal = a->inputAilerons_internal = 0.2f;
+  a->inputThrottle_output = 1;
+  for (int i = 0; i < 40; ++i) c->step();
+  if (k.law == Law::airplaned) {
+    EXPECT_NEAR(a->inputElevator_internal, 0.5f, 1e-4);
+    EXPECT_NEAR(a->inputAilerons_internal, 0.5f, 1e-4);
+  } else {
+    EXPECT_NEAR(a->inputElevator_output, 0.5f, 1e-4);
+    EXPECT_NEAR(a->inputAilerons_output, 0.5f, 1e-4);
+  }
   EXPECT_EQ(a->inputThrottle_output, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestingPointer,
+                         ::testing::Values(RestingPointerCase{Law::basic_touch_control, {0, 0}},
+                                           RestingPointerCase{Law::basic_touch_control,
+                                                              {1280, 720}},
+                                           RestingPointerCase{Law::airplaned, {0, 0}}));
+
+TEST_F(ControllerLaws, GotoLawLogsItsNumbersOnceNotEveryStep) {
+  engine::LogCapture log;
+  c->type = Law::airplane_fast_autolevel;
+  for (int i = 0; i < 50; ++i) c->step();
+  c->type = Law::airplane2_goto;
+  c->target = engine::GameObject::create("target");
+  for (int i = 0; i < 50; ++i) c->step();
+  size_t lines = 0;
+  for (const auto& line : log.lines())
+    if (line.text.find(" // ") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 2u);
 }
 
 TEST_F(ControllerLaws, MeterShowsTheLawsNumbers) {

@@ -1,5 +1,7 @@
-// The five flight buttons: which flag each code sets and clears.
+// The flight buttons: which flag each code sets and clears, and the brake button's key.
 #include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
 
 #include "game/flight/aids/GSCameraAux.h"
 #include "game/flight/aids/InputAirplane.h"
@@ -44,7 +46,34 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{3, Flags{false, false, true, false, false, true}},
                       std::pair{4, Flags{false, false, false, true, false, false}},
                       std::pair{5, Flags{false, false, false, false, true, false}},
-                      std::pair{0, Flags{}}, std::pair{6, Flags{}}));
+                      std::pair{0, Flags{}}, std::pair{7, Flags{}}));
+
+TEST(FlightBrakeButton, HoldsTheAircraftsBrakeKeyAndLetsGoWithTheHud) {
+  aidstest::AidsEngine engine;
+  engine::GameObject* plane = aidstest::makeAircraft({0, 10, 0});
+  GAircraft& g = *plane->getComponent<GAircraft>();
+  g.inputBrakesKeyForIncrement = game::GKey::Z;  // a rebound key is the one the button holds
+  engine::GameObject* hud = engine::GameObject::create("hud");
+  auto* input = hud->addComponent<game::InputAirplane>();
+  engine.step(0.02f);
+  input->InputButtonPressed(game::InputAirplane::kBrakeButton);
+  for (int i = 0; i < 60; ++i) engine.step(0.02f);
+  EXPECT_TRUE(engine::Input::getKey(engine::KeyCode::Z));
+  EXPECT_FALSE(engine::Input::getKey(engine::KeyCode::B));
+  EXPECT_FALSE(g.wPressed || g.sPressed || g.startPressed);
+
+  input->InputButtonreleased(game::InputAirplane::kBrakeButton);
+  engine.step(0.02f);
+  EXPECT_FALSE(engine::Input::getKey(engine::KeyCode::Z));
+
+  // Held when the pilot gets out and the HUD is put away: the key does not stay down.
+  input->InputButtonPressed(game::InputAirplane::kBrakeButton);
+  engine.step(0.02f);
+  ASSERT_TRUE(engine::Input::getKey(engine::KeyCode::Z));
+  hud->setActive(false);
+  engine.step(0.02f);
+  EXPECT_FALSE(engine::Input::getKey(engine::KeyCode::Z));
+}
 
 TEST(FlightButtonsLookup, FollowTheAircraftThatIsFlyingNow) {
   aidstest::AidsEngine engine;
