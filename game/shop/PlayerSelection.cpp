@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "game/shop/PlayerSkin.h"
 #include "game/shop/ShopCash.h"
+#include "game/state/EventHandlers.h"
 #include "game/state/PreferenceKeys.h"
 
 using engine::Prefs;
@@ -30,7 +32,7 @@ void setShown(const engine::Ref<engine::GameObject>& g, bool shown) {
 void PlayerSelection::describe(engine::Fields& f) {
   Component::describe(f);
   f("buyBtn", buyBtn)("selectBtn", selectBtn)("playerTexture", playerTexture)(
-      "playerMaterial", playerMaterial)("PlayerAccessories", PlayerAccessories)("Prices", Prices)(
+      "playerNames", playerNames)("playerMaterial", playerMaterial)("PlayerAccessories", PlayerAccessories)("Prices", Prices)(
       "PriceImage", PriceImage)("PriceText", PriceText)("BuyConfirmation", BuyConfirmation)(
       "InsuffecientcoinsPanel", InsuffecientcoinsPanel);
 }
@@ -49,9 +51,7 @@ void PlayerSelection::start() {
 
 void PlayerSelection::dress(int index) {
   if (!playerMaterial || index < 0 || static_cast<size_t>(index) >= playerTexture.size()) return;
-  // The skin carries the colours; an untinted material shows them as drawn.
-  playerMaterial->material.mainTexture = playerTexture[static_cast<size_t>(index)];
-  playerMaterial->material.color = engine::Color{1, 1, 1, 1};
+  PlayerSkin::wear(*playerMaterial, playerTexture[static_cast<size_t>(index)]);
 }
 
 void PlayerSelection::update() {
@@ -154,4 +154,10 @@ void PlayerSelection::DontBuyInApp() {
   setShown(InsuffecientcoinsPanel, false);
 }
 
-void PlayerSelection::Play() {}
+// The skin alone lives only as long as the program: the name goes into the save data too.
+void PlayerSelection::Play() {
+  const int i = currentIndex.get(gameObject().engine());
+  if (i < 0 || static_cast<size_t>(i) >= playerNames.size() || !isUnlocked(i)) return;
+  const std::string& name = playerNames[static_cast<size_t>(i)];
+  if (!name.empty()) EventHandlers::updatePlayer(name);
+}

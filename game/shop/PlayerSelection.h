@@ -2,7 +2,9 @@
 // The menu's character carousel: three characters in a fixed cycle, each owned (a select
 // button) or for sale (a buy button and its price). Buying asks for confirmation and stores an
 // unlock flag per character. The character on show dresses the shared player material, which
-// the gameplay character wears too, so the last one shown is the one played.
+// the gameplay character wears too, so the last one shown is the one played. Starting the game
+// with an owned character also stores its name as the selected player, so the next start of
+// the program dresses the gameplay character the same way (SelectedPlayerSkin).
 
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@ class PlayerSelection : public engine::Component {
   engine::Ref<engine::GameObject> buyBtn;
   engine::Ref<engine::GameObject> selectBtn;
   std::vector<std::string> playerTexture;  // one skin per character index
+  std::vector<std::string> playerNames;    // one name per character index, as the save keeps it
   std::shared_ptr<engine::MaterialAsset> playerMaterial;
   std::vector<engine::Ref<engine::GameObject>> PlayerAccessories;
   std::vector<int> Prices;

@@ -5,8 +5,9 @@
 #include "engine/prefs/Prefs.h"
 #include "game/shop/PurchasingPopUp.h"
 #include "game/shop/ShopCash.h"
+#include "game/missions/CustomGameManager.h"
 #include "game/shop/StoreItem.h"
-#include "game/state/PreferenceKeys.h"
+#include "game/state/EventHandlers.h"
 
 using engine::Log;
 
@@ -18,9 +19,6 @@ SKYWAY_REGISTER(SelectioStoreManager)
 
 namespace {
 
-constexpr const char* kMissionManagerType = "CustomGameManager";
-constexpr const char* kSetWeapon = "setWeapon";
-
 void setShown(const engine::Ref<engine::GameObject>& g, bool on) {
   if (g) g->setActive(on);
 }
@@ -31,18 +29,6 @@ void setShown(engine::Component* c, bool on) {
 
 engine::GameObject* firstChild(const engine::Ref<engine::GameObject>& g) {
   return g && g->childCount() > 0 ? &g->child(0) : nullptr;
-}
-
-// The gameplay scene's mission manager, found by its registered type so the store needs no
-// more of it than its setWeapon operation.
-engine::Component* missionManager(engine::Engine& e) {
-  const engine::TypeInfo* type = engine::TypeRegistry::instance().find(kMissionManagerType);
-  if (!type) return nullptr;
-  for (engine::Component* c : e.findObjectsOfType<engine::Component>()) {
-    const engine::TypeInfo* of = engine::TypeRegistry::instance().of(*c);
-    if (of && of->isA(*type)) return c;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -75,8 +61,9 @@ void SelectioStoreManager::start() {
 }
 
 void SelectioStoreManager::update() {
-  if (totalEarningShow)
-    totalEarningShow->setText(std::to_string(engine::Prefs::getInt(PreferenceKeys::TotalCash)));
+  // Through the hub, as the purchase reads it: a store opened before anything stored the cash
+  // shows the starting cash it can spend, not 0.
+  if (totalEarningShow) totalEarningShow->setText(std::to_string(EventHandlers::getTotalCash()));
 }
 
 void SelectioStoreManager::InitStoreManager(int index) {
@@ -152,7 +139,7 @@ void SelectioStoreManager::showDialog(bool purchase) {
 
 void SelectioStoreManager::equipeItem() {
   StoreItem* item = currentItem.get();
-  engine::Component* manager = missionManager(gameObject().engine());
+  CustomGameManager* manager = CustomGameManager::Instance.get(gameObject().engine());
   if (!manager) {
     // The menu's store has no player to hand the weapon to.
     Log::info("No mission manager: Item Not Equiped");
@@ -160,7 +147,7 @@ void SelectioStoreManager::equipeItem() {
   }
   if (item && item->isOwned()) {
     equiped_id = item->equiped_id;
-    manager->callMethod(kSetWeapon, equiped_id);
+    manager->setWeapon(equiped_id);
     Log::info("Item Equiped with Id : " + std::to_string(equiped_id));
   } else {
     Log::info("Item Not Purchased");

@@ -172,7 +172,9 @@ TEST_F(CommandLine, TheShopTaskPlaysThroughTheMenuIntoTheGame) {
   const Outcome r = skyway("--autoplay shop");
   EXPECT_EQ(r.code, 0) << r.err << r.out;
   EXPECT_NE(r.out.find("bot: shop succeeded"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("wearing \"skins/green\" with the bat owned"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("the player wears \"skins/green\"; the Rifle bought for $700 and held hit"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST_F(CommandLine, ABotTargetThatDoesNotExistFailsWithItsName) {

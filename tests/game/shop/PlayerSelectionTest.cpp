@@ -176,3 +176,31 @@ TEST_F(Carousel, PricesMissingForAnIndexSellNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starting the game stores the owned character on show as the selected player, so the next
+// program start can dress the player without the menu; a character not owned, or one the scene
+// names no name for, leaves the stored choice alone.
+TEST_F(Carousel, StartingTheGameStoresTheOwnedCharacterOnShow) {
+  struct Case {
+    int nexts;  // carousel steps from the first character
+    bool owned;
+    const char* expected;
+  };
+  for (const Case& c : {Case{0, true, "Olvy"}, Case{1, false, "before"}, Case{1, true, "Wendle"},
+                        Case{2, true, "before"}}) {
+    Prefs::setString("SelectedPlayer", "before");
+    Prefs::setInt("UnlockPlayer1", c.owned ? 1 : 0);
+    Prefs::setInt("UnlockPlayer2", c.owned ? 1 : 0);
+    PlayerSelection* p = addCarousel();
+    p->playerNames = {"Olvy", "Wendle"};  // none for the third
+    engine.step(kFrame);
+    for (int i = 0; i < c.nexts; ++i) p->Next();
+    p->Play();
+    EXPECT_EQ(Prefs::getString("SelectedPlayer"), c.expected) << c.nexts << " " << c.owned;
+    engine::Object::destroyImmediate(&p->gameObject());
+  }
+}
+
+}  // namespace

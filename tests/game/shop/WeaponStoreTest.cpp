@@ -6,22 +6,19 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/missions/CustomGameManager.h"
 #include "game/shop/PurchasingPopUp.h"
 #include "game/shop/SelectioStoreManager.h"
 #include "game/shop/StoreItem.h"
+#include "kits/shooter/MeleeWeapon.h"
+#include "kits/shooter/ShootingWeapon.h"
+#include "kits/shooter/WeaponManager.h"
 #include "tests/game/shop/ShopFixture.h"
 
 using engine::GameObject;
 using engine::Prefs;
 
 namespace {
-
-// Stands in for the gameplay scene's mission manager: records the weapons it was handed.
-class FakeMissionManager : public engine::Component {
- public:
-  std::vector<int> weapons;
-  void setWeapon(int x) { weapons.push_back(x); }
-};
 
 class WeaponStore : public ShopFixture {
  protected:
@@ -94,8 +91,35 @@ class WeaponStore : public ShopFixture {
   engine::Slider* damage = nullptr;
   engine::Image* picture = nullptr;
   engine::Button *buy = nullptr, *equip = nullptr;
+  // The gameplay scene's side: a player whose hands the mission manager fills from its weapon
+  // slots (0 fists, 1 a pistol, 2 a rifle, 3 a knife), as the store items number them.
+  CustomGameManager* addMissionManager() {
+    player = object("Player");
+    hands = player->addComponent<shooter::WeaponManager>();
+    std::vector<engine::Ref<GameObject>> slots = {object("Fists")};
+    for (const char* gun : {"PistolGun", "RifleGun"}) {
+      GameObject* g = object(gun, false);
+      g->addComponent<shooter::ShootingWeapon>();
+      slots.emplace_back(g);
+    }
+    GameObject* blade = object("KnifeBlade", false);
+    blade->addComponent<shooter::MeleeWeapon>();
+    slots.emplace_back(blade);
+    return object("GameManager")->addComponent<CustomGameManager>([&](CustomGameManager& m) {
+      m.Player = player;
+      m.myWeapon = slots;
+    });
+  }
+  std::string held() const {
+    if (hands->holdsRightHandWeapon()) return hands->rightWeapon->gameObject().name();
+    if (hands->holdsMeleeWeapon()) return hands->rightMeleeWeapon->gameObject().name();
+    return "";
+  }
+
   StoreItem *pistol = nullptr, *rifle = nullptr, *knife = nullptr;
   PurchasingPopUp* popUp = nullptr;
+  GameObject* player = nullptr;
+  shooter::WeaponManager* hands = nullptr;
 };
 
 TEST_F(WeaponStore, OpeningShowsTheFirstTabWithItsLastItem) {
@@ -201,29 +225,43 @@ TEST_F(WeaponStore, AnItemNamedLikeAGameKeyIsRefused) {
   EXPECT_EQ(cash(), 1000);  // not 1, and not 990
 }
 
-TEST_F(WeaponStore, EquipHandsTheWeaponToTheMissionManagerAndCloses) {
-  auto* manager = GameObject::create("GameManager")->addComponent<FakeMissionManager>();
-  setCash(1000);
+TEST_F(WeaponStore, EquipPutsTheItemsWeaponInThePlayersHandAndCloses) {
+  struct Case {
+    StoreItem* item;
+    const char* held;
+  };
+  addMissionManager();
+  setCash(5000);
   SelectioStoreManager* m = addStore();
   engine.step(kFrame);
-  pistol->OnItem();
-  m->PurchaseItem();
-  engine::LogCapture log;
+  for (const Case& c : {Case{rifle, "RifleGun"}, Case{knife, "KnifeBlade"}, Case{pistol, "PistolGun"}}) {
+    panel->setActive(true);
+    StoreItem* it = c.item;
+    it->OnItem();
+    m->PurchaseItem();
+    engine::LogCapture log;
+    m->equipeItem();
+    EXPECT_EQ(held(), c.held) << it->itemName;
+    EXPECT_EQ(m->equiped_id, it->equiped_id);
+    EXPECT_TRUE(log.containsExactly("Item Equiped with Id : " + std::to_string(it->equiped_id)));
+    EXPECT_FALSE(panel->activeSelf());
+  }
+  // The gun put away is no longer out: a knife in hand means no gun to fire.
+  knife->OnItem();
   m->equipeItem();
-  EXPECT_EQ(manager->weapons, std::vector<int>{1});
-  EXPECT_EQ(m->equiped_id, 1);
-  EXPECT_TRUE(log.containsExactly("Item Equiped with Id : 1"));
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(hands->holdsRightHandWeapon());
+  EXPECT_FALSE(GameObject::find("PistolGun"));
 }
 
 TEST_F(WeaponStore, EquippingAnItemNotOwnedOnlyLogsAndCloses) {
-  auto* manager = GameObject::create("GameManager")->addComponent<FakeMissionManager>();
+  addMissionManager();
   SelectioStoreManager* m = addStore();
   engine.step(kFrame);
+  const std::string before = held();
   engine::LogCapture log;
   m->equipeItem();  // the rifle, not bought
   EXPECT_TRUE(log.containsExactly("Item Not Purchased"));
-  EXPECT_TRUE(manager->weapons.empty());
+  EXPECT_EQ(held(), before);
   EXPECT_EQ(m->equiped_id, 0);
   EXPECT_FALSE(panel->activeSelf());
 }
@@ -258,6 +296,3 @@ TEST_F(WeaponStore, TheDialogLogsItsModeAndItsButtonsClose) {
 }
 
 }  // namespace
-
-SKYWAY_REGISTER_AS(FakeMissionManager, "CustomGameManager")
-    .method("setWeapon", &FakeMissionManager::setWeapon);
