@@ -15,6 +15,7 @@
 #include "engine/io/TemplateLibrary.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavigationService.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
@@ -153,6 +154,33 @@ TEST_F(GameplayMissions, ThePanelsFitATouchScreen) {
     }
     g->setActive(false);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The water boundary of the city: the player carried past it fails the mission, and getting off
+// the ground inside it (switching the player off, as boarding an aircraft does) ends nothing.
+TEST_F(GameplayMissions, LeavingTheWaterBoundaryFailsTheMissionOnce) {
+  load(1);
+  GameObject* player = engine.findWithTag("Player");
+  GameObject* water = engine.findObject("WaterBoundary");
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(water, nullptr);
+  engine.run(30, kFrame);
+  player->setActive(false);
+  engine.run(5, kFrame);
+  player->setActive(true);
+  engine.run(5, kFrame);
+  EXPECT_EQ(manager->outcome(), CustomGameManager::Outcome::None);
+
+  const engine::Bounds box = water->getComponent<engine::Collider>()->bounds();
+  player->transform().setPosition(box.max() + engine::Vector3(50, 0, 50));
+  engine.run(5, kFrame);
+  EXPECT_EQ(manager->outcome(), CustomGameManager::Outcome::Failed);
+  engine.run(200, kFrame);
+  EXPECT_TRUE(manager->MissionFailedPanel->activeInHierarchy());
 }
 
 }  // namespace
