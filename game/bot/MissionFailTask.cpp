@@ -6,7 +6,6 @@
 #include "game/bot/Bot.h"
 #include "game/bot/BotTaskRegistry.h"
 #include "game/missions/CustomGameManager.h"
-#include "game/missions/InstantiateTest.h"
 #include "kits/shooter/Health.h"
 
 namespace bot {
@@ -59,27 +58,23 @@ BotStatus MissionFailTask::accepted(Bot& bot) {
         return BotStatus::failed(fmt::format("mission {}: to the gang: {}", mission(), why));
       return BotStatus::running();
     }
-    case Kind::Arrest: {
-      // What a killing in the street does (the pedestrian's death calls the police on the
-      // player): the player's police caller places a car on the ring round the player.
-      engine::GameObject* player = bot.player();
-      auto* caller = player ? player->getComponentInParent<InstantiateTest>() : nullptr;
-      if (!caller) return BotStatus::failed(fmt::format("mission {}: no police caller", mission()));
-      engine::GameObject* car = caller->placePoliceCar();
-      if (!car) return BotStatus::failed(fmt::format("mission {}: no police car came", mission()));
-      target_ = car;
-      const engine::Vector3 p = car->transform().position();
-      bot.say(fmt::format("mission {}: a police car stands at ({:.0f}, {:.0f}, {:.0f})", mission(),
-                          p.x, p.y, p.z));
-      if (!walkTo(bot, p, why))
-        return BotStatus::failed(fmt::format("mission {}: to the police car: {}", mission(), why));
-      return BotStatus::running();
-    }
+    case Kind::Arrest:
+      crime_ = std::make_unique<StreetTask>();
+      bot.say(fmt::format("mission {}: a street crime brings the police", mission()));
+      return crime_->begin(bot);
   }
   return BotStatus::running();
 }
 
 BotStatus MissionFailTask::play(Bot& bot) {
+  if (kind_ == Kind::Arrest && crime_) {
+    // The arrest itself ends the run through the mission's outcome; only a crime that goes
+    // wrong (no pedestrian falls, no car comes) ends the task here.
+    BotStatus s = crime_->tick(bot);
+    if (s.state == BotStatus::State::Failed)
+      return BotStatus::failed(fmt::format("mission {}: {}", mission(), s.reason));
+    return BotStatus::running();
+  }
   if (kind_ == Kind::Countdown || !walking()) {
     bot.stopMoving();
     return BotStatus::running();

@@ -1,12 +1,15 @@
 #pragma once
 // "fail:KIND:N": the bot accepts mission N and lets it fail the way KIND names: "countdown"
 // (stands still until the timer runs out), "death" (walks among the mission's gangsters and does
-// not fight back) or "arrest" (a police car is called, as a killing in the street does, and the
-// bot walks into it). The task succeeds only when the mission failed in that way.
+// not fight back) or "arrest" (the player shoots a pedestrian down, whose death calls the
+// police, and walks into the police car that comes). The task succeeds only when the mission failed in that way.
+
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/bot/MissionTaskBase.h"
+#include "game/bot/StreetTask.h"
 
 namespace bot {
 
@@ -25,7 +28,9 @@ class MissionFailTask : public MissionTaskBase {
 
  private:
   Kind kind_;
-  engine::Ref<engine::GameObject> target_;  // the gang to stand among, or the police car
+  engine::Ref<engine::GameObject> target_;  // the gang to stand among
+  // An arrest is earned the way a player earns one: a pedestrian shot down calls the police.
+  std::unique_ptr<StreetTask> crime_;
 };
 
 }  // namespace bot
