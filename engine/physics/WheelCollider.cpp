@@ -35,8 +35,14 @@ void WheelCollider::simulate(float h, int wheelsOnBody) {
   Rigidbody* rb = attachedRigidbody();
   if (!rb || !world_ || h <= 0 || rb->isKinematic()) return;
   // A parked body that fell asleep stays asleep (and keeps its last ground contact) until the
-  // motor drives it or something else wakes it.
-  if (rb->isSleeping() && motorTorque == 0) return;
+  // motor drives it, its brake lets go (on a slope it has to roll away) or something else
+  // wakes it.
+  const bool brakeEased = brakeTorque < lastBrake_;
+  lastBrake_ = brakeTorque;
+  if (rb->isSleeping()) {
+    if (motorTorque == 0 && !brakeEased) return;
+    rb->wakeUp();
+  }
   const Transform& t = transform();
   const Vector3 up = t.up();
   const Vector3 top = t.transformPoint(center);
@@ -48,15 +54,16 @@ void WheelCollider::simulate(float h, int wheelsOnBody) {
   const float previous = compression_;
   grounded_ = world_->raycast(top, -up, reach, Physics::kDefaultRaycastLayers,
                               QueryTriggerInteraction::Ignore, &ground, rb);
+  // The wheel is a spinning mass: the motor turns it, the brake holds it back, and the tyre
+  // couples it to the ground through the slip between its rim and the road.
+  float w = omega_ + motorTorque / inertia * h;
+  const float brakeStep = brakeTorque / inertia * h;
+  const bool held = brakeTorque > 0 && std::fabs(w) <= brakeStep;  // the brake stops it
+  w = math::moveTowards(w, 0.0f, brakeStep);
   if (!grounded_) {
     compression_ = 0;
     hit_ = WheelHit{};
-    // A wheel in the air spins up under the motor and slows under the brake.
-    float w = rpm_ / rpmPerRadS;
-    w += motorTorque / inertia * h;
-    w = math::moveTowards(w, 0.0f, brakeTorque / inertia * h);
-    rpm_ = w * rpmPerRadS;
-    spinAngle_ = math::repeat(spinAngle_ + w * h * math::kRad2Deg, 360.0f);
+    setSpin(w, h, rpmPerRadS);
     return;
   }
 
@@ -83,39 +90,38 @@ void WheelCollider::simulate(float h, int wheelsOnBody) {
   // Below the blend speed the slip ratios shrink towards zero instead of blowing up.
   const float denom = std::max(std::fabs(vf), std::max(slipBlendSpeed, 1e-3f));
 
-  // Sideways: the slip ratio picks the grip, never more than stops the slide this step.
+  // Slip along and across the tyre. Both share one grip: each is measured against its own
+  // curve's peak, so a spinning or locked wheel loses its side grip and the car slides.
+  const float slipSpeed = w * radius - vf;
+  const float fwdSlip = slipSpeed / denom;
   const float sideSlip = vs / denom;
-  float fy = -math::sign(vs) * sidewaysFriction.evaluate(sideSlip) * load;
+  const float fwdPeak = std::max(forwardFriction.extremumSlip, 1e-4f);
+  const float sidePeak = std::max(sidewaysFriction.extremumSlip, 1e-4f);
+  const float nx = fwdSlip / fwdPeak, ny = sideSlip / sidePeak;
+  const float combined = std::sqrt(nx * nx + ny * ny);
+  float fx = 0, fy = 0;
+  if (combined > 0) {
+    fx = (nx / combined) * forwardFriction.evaluate(combined * fwdPeak) * load;
+    fy = -(ny / combined) * sidewaysFriction.evaluate(combined * sidePeak) * load;
+  }
+  // Neither grip may more than cancel its slip within the step. Along the tyre the slip is
+  // shared between the wheel's spin and the body; a held wheel leaves it all to the body.
   const float stopSide = std::fabs(vs) * share / h;
   fy = math::clamp(fy, -stopSide, stopSide);
-
-  // Forwards: the drive and brake ask for a force; up to the curve's peak the tyre grips at the
-  // slip that gives it, beyond that it slides at the asymptote.
-  const float drive = motorTorque / radius;
-  const float brakeMax = brakeTorque / radius;
-  const float brake = math::clamp(-vf * share / h, -brakeMax, brakeMax);
-  const float demand = drive + brake;
-  const float peak = forwardFriction.evaluate(forwardFriction.extremumSlip) * load;
-  float fx, fwdSlip;
-  bool sliding = false;
-  if (std::fabs(demand) <= peak && peak > 0) {
-    fx = demand;
-    const float r = std::fabs(demand) / peak;
-    fwdSlip = math::sign(demand) * (1.0f - std::sqrt(std::max(0.0f, 1.0f - r))) *
-              forwardFriction.extremumSlip;
-    if (demand == 0) fwdSlip = 0;
+  const float coupling = h * ((held ? 0.0f : radius * radius / inertia) + 1.0f / share);
+  const float stopFwd = std::fabs(slipSpeed) / coupling;
+  fx = math::clamp(fx, -stopFwd, stopFwd);
+  if (held) {
+    // The brake takes the tyre's pull on the wheel up to what it has left this step.
+    const float spare = std::max(brakeTorque - std::fabs(omega_ + motorTorque / inertia * h) *
+                                                   inertia / h,
+                                 0.0f);
+    const float pull = fx * radius;
+    if (std::fabs(pull) > spare) w -= math::sign(pull) * (std::fabs(pull) - spare) / inertia * h;
   } else {
-    sliding = true;
-    fwdSlip =
-        math::sign(demand) * std::max(forwardFriction.asymptoteSlip, forwardFriction.extremumSlip);
-    fx = math::sign(demand) * forwardFriction.evaluate(fwdSlip) * load;
+    w -= fx * radius / inertia * h;
   }
-
-  // Wheel spin: rolling, plus the slip; a wheel locked by its brake stops.
-  float w = (vf + fwdSlip * denom) / radius;
-  if (sliding && brakeMax > std::fabs(drive)) w = 0;
-  rpm_ = w * rpmPerRadS;
-  spinAngle_ = math::repeat(spinAngle_ + w * h * math::kRad2Deg, 360.0f);
+  setSpin(w, h, rpmPerRadS);
 
   rb->addForceAtPosition(normal * load + fwd * fx + side * fy, point);
 
@@ -127,6 +133,12 @@ void WheelCollider::simulate(float h, int wheelsOnBody) {
   hit_.forwardSlip = fwdSlip;
   hit_.sidewaysSlip = sideSlip;
   hit_.collider = ground.collider;
+}
+
+void WheelCollider::setSpin(float w, float h, float rpmPerRadS) {
+  omega_ = w;
+  rpm_ = w * rpmPerRadS;
+  spinAngle_ = math::repeat(spinAngle_ + w * h * math::kRad2Deg, 360.0f);
 }
 
 void WheelCollider::describe(Fields& f) {
