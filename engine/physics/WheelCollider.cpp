@@ -92,25 +92,51 @@ void WheelCollider::simulate(float h, int wheelsOnBody) {
 
   // Slip along and across the tyre. Both share one grip: each is measured against its own
   // curve's peak, so a spinning or locked wheel loses its side grip and the car slides.
-  const float slipSpeed = w * radius - vf;
-  const float fwdSlip = slipSpeed / denom;
-  const float sideSlip = vs / denom;
   const float fwdPeak = std::max(forwardFriction.extremumSlip, 1e-4f);
   const float sidePeak = std::max(sidewaysFriction.extremumSlip, 1e-4f);
-  const float nx = fwdSlip / fwdPeak, ny = sideSlip / sidePeak;
-  const float combined = std::sqrt(nx * nx + ny * ny);
-  float fx = 0, fy = 0;
-  if (combined > 0) {
-    fx = (nx / combined) * forwardFriction.evaluate(combined * fwdPeak) * load;
-    fy = -(ny / combined) * sidewaysFriction.evaluate(combined * sidePeak) * load;
+  const float sideSlip = vs / denom;
+  const float ny = sideSlip / sidePeak;
+  // The grip along the tyre for a slip speed (rim minus road) that remains after the step.
+  auto grip = [&](float slipSpeed) {
+    const float nx = slipSpeed / denom / fwdPeak;
+    const float n = std::sqrt(nx * nx + ny * ny);
+    return n > 0 ? (nx / n) * forwardFriction.evaluate(n * fwdPeak) * load : 0.0f;
+  };
+  // The grip changes the slip it acts on within the step: it slows the wheel (unless the brake
+  // holds it) and speeds the body. Solve for the force that agrees with the slip it leaves, so
+  // a light wheel on a long step neither overshoots nor reads a slip it never has.
+  const float coupling = h * ((held ? 0.0f : radius * radius / inertia) + 1.0f / share);
+  const float slipBefore = w * radius - vf;
+  // Past its peak the curve falls, so a wheel pushed hard may both grip and slide; it takes
+  // the grip when it can (the largest force that agrees), sliding only once it has broken away.
+  const float dir = math::sign(slipBefore);
+  const float most = std::fabs(slipBefore) / coupling;
+  auto excess = [&](float f) { return dir * grip(slipBefore - dir * f * coupling) - f; };
+  constexpr int kScan = 12;
+  float lo = 0, hi = most;
+  for (int k = kScan - 1; k >= 0; --k) {
+    const float f = most * static_cast<float>(k) / kScan;
+    if (excess(f) >= 0) {
+      lo = f;
+      hi = most * static_cast<float>(k + 1) / kScan;
+      break;
+    }
   }
-  // Neither grip may more than cancel its slip within the step. Along the tyre the slip is
-  // shared between the wheel's spin and the body; a held wheel leaves it all to the body.
+  for (int i = 0; i < 12; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    if (excess(mid) >= 0) lo = mid;
+    else hi = mid;
+  }
+  float fx = dir * lo;
+  const float slipAfter = slipBefore - fx * coupling;
+  const float fwdSlip = slipAfter / denom;
+  const float nx = fwdSlip / fwdPeak;
+  const float combined = std::sqrt(nx * nx + ny * ny);
+  float fy = combined > 0 ? -(ny / combined) * sidewaysFriction.evaluate(combined * sidePeak) * load
+                          : 0.0f;
+  // The side grip may not more than cancel the slide within the step.
   const float stopSide = std::fabs(vs) * share / h;
   fy = math::clamp(fy, -stopSide, stopSide);
-  const float coupling = h * ((held ? 0.0f : radius * radius / inertia) + 1.0f / share);
-  const float stopFwd = std::fabs(slipSpeed) / coupling;
-  fx = math::clamp(fx, -stopFwd, stopFwd);
   if (held) {
     // The brake takes the tyre's pull on the wheel up to what it has left this step.
     const float spare = std::max(brakeTorque - std::fabs(omega_ + motorTorque / inertia * h) *

@@ -1,0 +1,50 @@
+#include "kits/driving/BikePhysics.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+
+SKYWAY_REGISTER_AS(driving::BikePhysics, "driving.BikePhysics").base<driving::VehiclePhysics>();
+
+namespace driving {
+
+namespace math = engine::math;
+using engine::Vector3;
+
+void BikePhysics::describe(engine::Fields& f) {
+  VehiclePhysics::describe(f);
+  f("leanModel", leanModel)("maxLeanAngle", maxLeanAngle)("leanFullSpeed", leanFullSpeed)(
+      "leanSpeed", leanSpeed)("uprightStrength", uprightStrength)("uprightDamping", uprightDamping);
+}
+
+float BikePhysics::roll() const {
+  const engine::Transform& t = transform();
+  // The angle of the bike's up axis from the vertical, measured about its heading.
+  const Vector3 fwd = t.forward();
+  const Vector3 flatUp = math::normalized(math::projectOnPlane(math::kUp, fwd));
+  if (math::sqrMagnitude(flatUp) == 0) return 0;
+  return math::signedAngle(flatUp, t.up(), fwd) * -1.0f;
+}
+
+void BikePhysics::stepVehicle(float dt) {
+  engine::Rigidbody* rb = body();
+  if (!rb) return;
+  const engine::Transform& t = transform();
+  const Vector3 fwd = t.forward();
+  // Righting: a spring and damper about the heading, scaled by the roll inertia so the tuning
+  // does not depend on the bike's mass.
+  const float rollRad = roll() * math::kDeg2Rad;
+  const float rollRate = glm::dot(rb->angularVelocity(), fwd);
+  const Vector3 inertia = rb->inertiaTensor();
+  const float rollInertia = std::max(inertia.z, 1e-3f);
+  const float accel = uprightStrength * rollRad - uprightDamping * rollRate;
+  rb->addTorque(fwd * (accel * rollInertia));
+
+  const float wanted = -math::clamp(steer, -1.0f, 1.0f) * maxLeanAngle *
+                       (leanFullSpeed > 0 ? math::clamp01(speed() / leanFullSpeed) : 1.0f);
+  lean_ = math::moveTowards(lean_, wanted, leanSpeed * dt);
+  if (leanModel) leanModel->transform().setLocalRotation(math::angleAxis(lean_, math::kForward));
+}
+
+}  // namespace driving
