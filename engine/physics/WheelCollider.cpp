@@ -124,8 +124,10 @@ void WheelCollider::simulate(float h, int wheelsOnBody) {
   }
   for (int i = 0; i < 12; ++i) {
     const float mid = 0.5f * (lo + hi);
-    if (excess(mid) >= 0) lo = mid;
-    else hi = mid;
+    if (excess(mid) >= 0)
+      lo = mid;
+    else
+      hi = mid;
   }
   float fx = dir * lo;
   const float slipAfter = slipBefore - fx * coupling;
@@ -139,9 +141,8 @@ void WheelCollider::simulate(float h, int wheelsOnBody) {
   fy = math::clamp(fy, -stopSide, stopSide);
   if (held) {
     // The brake takes the tyre's pull on the wheel up to what it has left this step.
-    const float spare = std::max(brakeTorque - std::fabs(omega_ + motorTorque / inertia * h) *
-                                                   inertia / h,
-                                 0.0f);
+    const float spare =
+        std::max(brakeTorque - std::fabs(omega_ + motorTorque / inertia * h) * inertia / h, 0.0f);
     const float pull = fx * radius;
     if (std::fabs(pull) > spare) w -= math::sign(pull) * (std::fabs(pull) - spare) / inertia * h;
   } else {
@@ -149,7 +150,10 @@ void WheelCollider::simulate(float h, int wheelsOnBody) {
   }
   setSpin(w, h, rpmPerRadS);
 
-  rb->addForceAtPosition(normal * load + fwd * fx + side * fy, point);
+  rb->addForceAtPosition(normal * load, point);
+  // The tyre's pull acts where forceAppPointDistance puts it: raised toward the centre of mass
+  // it rolls the body less (a bike or a tall car stays up in the turns).
+  rb->addForceAtPosition(fwd * fx + side * fy, point + up * forceAppPointDistance);
 
   hit_.point = point;
   hit_.normal = normal;
@@ -172,7 +176,8 @@ void WheelCollider::describe(Fields& f) {
   f("center", center)("radius", radius)("suspensionDistance", suspensionDistance)(
       "suspensionSpring", suspensionSpring)("mass", mass)("motorTorque", motorTorque)(
       "brakeTorque", brakeTorque)("steerAngle", steerAngle)("forwardFriction", forwardFriction)(
-      "sidewaysFriction", sidewaysFriction)("slipBlendSpeed", slipBlendSpeed);
+      "sidewaysFriction", sidewaysFriction)("slipBlendSpeed", slipBlendSpeed)(
+      "forceAppPointDistance", forceAppPointDistance);
 }
 
 void WheelCollider::onEnable() {

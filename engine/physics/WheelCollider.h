@@ -32,6 +32,9 @@ class WheelCollider : public Component {
   WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
   // Below this contact speed (units per second) slips fade to zero so a parked car rests.
   float slipBlendSpeed = 1.0f;
+  // How far above the contact point the tyre's drive, brake and side forces act, along the
+  // suspension; 0 at the road.
+  float forceAppPointDistance = 0;
 
   bool isGrounded() const { return grounded_; }
   float rpm() const { return rpm_; }
@@ -54,7 +57,7 @@ class WheelCollider : public Component {
   WheelHit hit_;
   float compression_ = 0;  // of suspensionDistance, in units
   float rpm_ = 0;
-  float omega_ = 0;      // spin, radians per second
+  float omega_ = 0;  // spin, radians per second
   float lastBrake_ = 0;
   float spinAngle_ = 0;  // degrees
   PhysicsWorld* world_ = nullptr;

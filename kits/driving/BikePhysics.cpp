@@ -1,5 +1,6 @@
 #include "kits/driving/BikePhysics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -36,8 +37,20 @@ void BikePhysics::stepVehicle(float dt) {
   // does not depend on the bike's mass.
   const float rollRad = roll() * math::kDeg2Rad;
   const float rollRate = glm::dot(rb->angularVelocity(), fwd);
-  const Vector3 inertia = rb->inertiaTensor();
-  const float rollInertia = std::max(inertia.z, 1e-3f);
+  // Rolling happens about the tyres' contact line, so the inertia there counts: the body's own
+  // plus its mass at the height of its centre above the road.
+  float h = 0.6f;
+  int grounded = 0;
+  float contact = 0;
+  for (const VehicleWheel& w : wheels) {
+    engine::WheelHit hit;
+    if (w.collider && w.collider->getGroundHit(hit)) {
+      contact += glm::dot(rb->worldCenterOfMass() - hit.point, t.up());
+      ++grounded;
+    }
+  }
+  if (grounded > 0) h = std::max(contact / static_cast<float>(grounded), 0.1f);
+  const float rollInertia = std::max(rb->inertiaTensor().z + rb->mass() * h * h, 1e-3f);
   const float accel = uprightStrength * rollRad - uprightDamping * rollRate;
   rb->addTorque(fwd * (accel * rollInertia));
 

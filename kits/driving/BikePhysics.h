@@ -10,11 +10,11 @@ namespace driving {
 class BikePhysics : public VehiclePhysics {
  public:
   engine::Ref<engine::GameObject> leanModel;  // what leans: the visible bike with its rider
-  float maxLeanAngle = 30;     // degrees at full steering and leanFullSpeed
-  float leanFullSpeed = 40;    // km/h from where the full lean applies
-  float leanSpeed = 90;        // degrees per second the lean changes
-  float uprightStrength = 40;  // righting acceleration per radian of roll, 1/s^2
-  float uprightDamping = 8;    // damping of the roll rate, 1/s
+  float maxLeanAngle = 30;                    // degrees at full steering and leanFullSpeed
+  float leanFullSpeed = 40;                   // km/h from where the full lean applies
+  float leanSpeed = 90;                       // degrees per second the lean changes
+  float uprightStrength = 60;                 // righting acceleration per radian of roll, 1/s^2
+  float uprightDamping = 15;                  // damping of the roll rate, 1/s
 
   float leanAngle() const { return lean_; }
   // The body's roll from upright, degrees, positive leaning right.

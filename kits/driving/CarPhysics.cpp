@@ -30,7 +30,11 @@ void CarPhysics::playDoor(const std::shared_ptr<engine::AudioClip>& clip) {
   if (doorAudio && clip) doorAudio->playOneShot(clip);
 }
 
-void CarPhysics::playDoorOpen() { playDoor(doorOpenSound); }
-void CarPhysics::playDoorClose() { playDoor(doorCloseSound); }
+void CarPhysics::playDoorOpen() {
+  playDoor(doorOpenSound);
+}
+void CarPhysics::playDoorClose() {
+  playDoor(doorCloseSound);
+}
 
 }  // namespace driving

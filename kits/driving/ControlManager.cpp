@@ -37,14 +37,20 @@ ControlFlags& ControlManager::flags() const {
   return gameObject().engine().service<ControlFlags>();
 }
 
-void ControlManager::awake() { flags().controlMode = controlMode; }
+void ControlManager::awake() {
+  flags().controlMode = controlMode;
+}
 
-void ControlManager::GetIn() { flags().pressGetIn(engine::Time::time()); }
-void ControlManager::GetOut() { flags().pressGetOut(engine::Time::time()); }
+void ControlManager::GetIn() {
+  flags().pressGetIn(engine::Time::time());
+}
+void ControlManager::GetOut() {
+  flags().pressGetOut(engine::Time::time());
+}
 
 void ControlManager::setControlMode(int mode) {
-  controlMode = mode == static_cast<int>(ControlMode::touch) ? ControlMode::touch
-                                                              : ControlMode::simple;
+  controlMode =
+      mode == static_cast<int>(ControlMode::touch) ? ControlMode::touch : ControlMode::simple;
   flags().controlMode = controlMode;
 }
 
@@ -90,8 +96,14 @@ void ControlManager::update() {
   ControlFlags& c = flags();
   c.controlMode = controlMode;
   const float now = engine::Time::time();
-  if (VirtualInput::getButtonDown(getInName)) c.pressGetIn(now);
-  if (VirtualInput::getButtonDown(getOutName)) c.pressGetOut(now);
+  // A press is the frame a button goes down, seen by its held state, however the frame that
+  // pressed it was counted.
+  const bool inHeld = VirtualInput::getButton(getInName);
+  const bool outHeld = VirtualInput::getButton(getOutName);
+  if (inHeld && !getInHeld_) c.pressGetIn(now);
+  if (outHeld && !getOutHeld_) c.pressGetOut(now);
+  getInHeld_ = inHeld;
+  getOutHeld_ = outHeld;
 
   const float dt = engine::Time::deltaTime();
   c.throttle = Input::getKey(KeyCode::W) || Input::getKey(KeyCode::UpArrow) ||

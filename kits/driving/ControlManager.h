@@ -32,10 +32,10 @@ class ControlManager : public engine::Component {
   engine::Ref<engine::GameObject> getInButton;   // shown while the player may get in
   engine::Ref<engine::GameObject> getOutButton;  // shown while driving in touch mode
   engine::Ref<engine::Slider> steeringSlider;    // -1..1
-  float steerRate = 3.0f;    // how fast held steering reaches full lock, per second
-  float returnRate = 4.0f;   // how fast the wheel centres when let go, per second
-  float tiltRange = 30.0f;   // device tilt, degrees, for full lock
-  float tiltKeyRate = 90.0f; // degrees per second an arrow key tilts
+  float steerRate = 3.0f;     // how fast held steering reaches full lock, per second
+  float returnRate = 4.0f;    // how fast the wheel centres when let go, per second
+  float tiltRange = 30.0f;    // device tilt, degrees, for full lock
+  float tiltKeyRate = 90.0f;  // degrees per second an arrow key tilts
   std::string throttleButton = "Throttle";
   std::string brakeButton = "Brake";
   std::string leftButton = "SteerLeft";
@@ -64,6 +64,7 @@ class ControlManager : public engine::Component {
   float readSteer(float dt);
   float tilt_ = 0;
   float keySteer_ = 0;
+  bool getInHeld_ = false, getOutHeld_ = false;
 };
 
 }  // namespace driving

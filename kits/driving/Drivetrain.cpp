@@ -53,15 +53,21 @@ void Drivetrain::setGear(int gear, bool neutral) {
 }
 
 void Drivetrain::shiftUp() {
-  if (neutral_) beginShift(1, false);
-  else if (gear_ == 0) beginShift(0, true);
-  else if (gear_ < forwardGears()) beginShift(gear_ + 1, false);
+  if (neutral_)
+    beginShift(1, false);
+  else if (gear_ == 0)
+    beginShift(0, true);
+  else if (gear_ < forwardGears())
+    beginShift(gear_ + 1, false);
 }
 
 void Drivetrain::shiftDown() {
-  if (neutral_) beginShift(0, false);
-  else if (gear_ == 1) beginShift(1, true);
-  else if (gear_ > 1) beginShift(gear_ - 1, false);
+  if (neutral_)
+    beginShift(0, false);
+  else if (gear_ == 1)
+    beginShift(1, true);
+  else if (gear_ > 1)
+    beginShift(gear_ - 1, false);
 }
 
 float Drivetrain::drivePedal(const PedalInput& in) const {
@@ -87,8 +93,10 @@ float Drivetrain::step(const PedalInput& in, float dt) {
     } else if (!shifting()) {
       // Shift on the road speed, not the wheels: a spinning wheel is no reason to change up.
       const float road = std::fabs(in.roadRpm) * ratio() * finalDrive;
-      if (road > shiftUpRpm && gear_ < forwardGears() && throttle > 0) beginShift(gear_ + 1, false);
-      else if (road < shiftDownRpm && gear_ > 1) beginShift(gear_ - 1, false);
+      if (road > shiftUpRpm && gear_ < forwardGears() && throttle > 0)
+        beginShift(gear_ + 1, false);
+      else if (road < shiftDownRpm && gear_ > 1)
+        beginShift(gear_ - 1, false);
     }
   }
   if (shiftLeft_ > 0) shiftLeft_ = std::max(0.0f, shiftLeft_ - dt);

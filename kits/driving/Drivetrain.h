@@ -18,8 +18,8 @@ namespace driving {
 // Torque in newton metres over revolutions per minute, straight lines between the points and
 // flat beyond the ends. The points are in order of revolutions.
 struct TorqueCurve {
-  std::vector<engine::Vector2> points{{800, 150}, {2500, 190}, {4200, 215}, {6000, 190},
-                                      {7000, 140}};
+  std::vector<engine::Vector2> points{
+      {800, 150}, {2500, 190}, {4200, 215}, {6000, 190}, {7000, 140}};
 
   float evaluate(float rpm) const;
   void describe(engine::Fields& f) { f("points", points); }
@@ -27,11 +27,11 @@ struct TorqueCurve {
 
 // What the driver asks of the drivetrain in one physics step.
 struct PedalInput {
-  float throttle = 0;     // 0..1
-  float brake = 0;        // 0..1, also asks an automatic gearbox for reverse at a stand
-  float forwardSpeed = 0; // of the vehicle along its heading, m/s (negative backing up)
-  float wheelRpm = 0;     // mean of the driven wheels, signed
-  float roadRpm = 0;      // what the driven wheels would turn at without slip, signed
+  float throttle = 0;      // 0..1
+  float brake = 0;         // 0..1, also asks an automatic gearbox for reverse at a stand
+  float forwardSpeed = 0;  // of the vehicle along its heading, m/s (negative backing up)
+  float wheelRpm = 0;      // mean of the driven wheels, signed
+  float roadRpm = 0;       // what the driven wheels would turn at without slip, signed
 };
 
 class Drivetrain {
@@ -48,8 +48,8 @@ class Drivetrain {
   bool automatic = true;
   float shiftUpRpm = 5600;
   float shiftDownRpm = 2400;
-  float shiftTime = 0.25f;    // seconds without drive while a gear changes
-  float rpmResponse = 12;     // how fast the revolutions settle on their target, per second
+  float shiftTime = 0.25f;      // seconds without drive while a gear changes
+  float rpmResponse = 12;       // how fast the revolutions settle on their target, per second
   float engineBraking = 0.04f;  // share of the curve's torque that holds back off the throttle
 
   // ---- State.

@@ -26,15 +26,18 @@ namespace {
 constexpr float kFar = 1e9f;
 constexpr float kObstacleInterval = 0.1f;  // seconds between looks ahead
 
-Vector3 flat(const Vector3& v) { return {v.x, 0, v.z}; }
+Vector3 flat(const Vector3& v) {
+  return {v.x, 0, v.z};
+}
 }  // namespace
 
 void TrafficAI::describe(engine::Fields& f) {
   Component::describe(f);
   f("physics", physics)("cruiseSpeed", cruiseSpeed)("policeSpeed", policeSpeed)(
-      "followDistance", followDistance)("stopDistance", stopDistance)("waypointReach", waypointReach)(
-      "obstacleRange", obstacleRange)("obstacleRadius", obstacleRadius)("frontOffset", frontOffset)(
-      "obstacleMask", obstacleMask)("junctionWait", junctionWait)("laneHalfWidth", laneHalfWidth)(
+      "followDistance", followDistance)("stopDistance", stopDistance)(
+      "waypointReach", waypointReach)("obstacleRange", obstacleRange)(
+      "obstacleRadius", obstacleRadius)("frontOffset", frontOffset)("obstacleMask", obstacleMask)(
+      "junctionWait", junctionWait)("laneHalfWidth", laneHalfWidth)(
       "directChaseDistance", directChaseDistance)("stuckTime", stuckTime)(
       "backOffTime", backOffTime)("brakeDeceleration", brakeDeceleration);
 }
@@ -78,12 +81,24 @@ void TrafficAI::followFrom(int waypoint) {
 }
 
 // ---- The dashboard.
-float TrafficAI::speed() const { return physics ? physics->speed() : 0.0f; }
-float TrafficAI::engineRpm() const { return physics ? physics->engineRpm() : 0.0f; }
-int TrafficAI::currentGear() const { return physics ? physics->currentGear() : 0; }
-bool TrafficAI::neutralGear() const { return physics ? physics->neutralGear() : true; }
-bool TrafficAI::automaticGear() const { return physics ? physics->automaticGear() : true; }
-float TrafficAI::shiftPower() const { return physics ? physics->shiftPower() : 0.0f; }
+float TrafficAI::speed() const {
+  return physics ? physics->speed() : 0.0f;
+}
+float TrafficAI::engineRpm() const {
+  return physics ? physics->engineRpm() : 0.0f;
+}
+int TrafficAI::currentGear() const {
+  return physics ? physics->currentGear() : 0;
+}
+bool TrafficAI::neutralGear() const {
+  return physics ? physics->neutralGear() : true;
+}
+bool TrafficAI::automaticGear() const {
+  return physics ? physics->automaticGear() : true;
+}
+float TrafficAI::shiftPower() const {
+  return physics ? physics->shiftPower() : 0.0f;
+}
 
 void TrafficAI::applyStatus() {
   const TrafficStatus s = status();
@@ -111,9 +126,15 @@ void TrafficAI::fixedUpdate() {
       physics->releaseControls();
       physics->handbrake = true;
       break;
-    case TrafficStatus::AIDriven: laneDrive(dt, false); break;
-    case TrafficStatus::PlayerDriven: playerDrive(); break;
-    case TrafficStatus::PoliceCar: chase(dt); break;
+    case TrafficStatus::AIDriven:
+      laneDrive(dt, false);
+      break;
+    case TrafficStatus::PlayerDriven:
+      playerDrive();
+      break;
+    case TrafficStatus::PoliceCar:
+      chase(dt);
+      break;
   }
 }
 
@@ -229,9 +250,10 @@ bool TrafficAI::partOfPlayer(const engine::Transform* t) const {
 float TrafficAI::lookForObstacles(bool police) {
   obstacleAge_ += engine::Time::fixedDeltaTime();
   // Each car looks ten times a second, spread over the steps by its own phase.
-  const auto step = static_cast<uint32_t>(engine::Time::fixedTime() / engine::Time::fixedDeltaTime() + 0.5f);
-  const uint32_t every =
-      std::max<uint32_t>(1, static_cast<uint32_t>(kObstacleInterval / engine::Time::fixedDeltaTime()));
+  const auto step =
+      static_cast<uint32_t>(engine::Time::fixedTime() / engine::Time::fixedDeltaTime() + 0.5f);
+  const uint32_t every = std::max<uint32_t>(
+      1, static_cast<uint32_t>(kObstacleInterval / engine::Time::fixedDeltaTime()));
   if (obstacleAge_ < kObstacleInterval * 1.5f && (step + phase_) % every != 0) return obstacle_;
   obstacleAge_ = 0;
   obstacle_ = kFar;
@@ -241,8 +263,9 @@ float TrafficAI::lookForObstacles(bool police) {
   const Vector3 origin = t.position() + fwd * frontOffset + Vector3{0, obstacleRadius + 0.25f, 0};
   engine::RaycastHit hit;
   engine::PhysicsWorld& world = gameObject().engine().service<engine::PhysicsWorld>();
-  if (world.sphereCast(origin, obstacleRadius, fwd, obstacleRange, static_cast<uint32_t>(obstacleMask),
-                       engine::QueryTriggerInteraction::Ignore, &hit, physics->body())) {
+  if (world.sphereCast(origin, obstacleRadius, fwd, obstacleRange,
+                       static_cast<uint32_t>(obstacleMask), engine::QueryTriggerInteraction::Ignore,
+                       &hit, physics->body())) {
     const bool ground = hit.normal.y > 0.7f;
     if (!ground && !(police && partOfPlayer(hit.transform))) obstacle_ = hit.distance + frontOffset;
   }
@@ -297,6 +320,11 @@ void TrafficAI::laneDrive(float dt, bool police) {
       holdSpeed(0, dt);
       return;
     }
+    // The nearest waypoint may lie just behind: join the lane from there toward the next.
+    if (glm::dot(flat(lanes->position(target_) - pos), flat(lanes->direction(target_))) < 0) {
+      after_ = -1;
+      advance(police);
+    }
   }
   if (after_ < 0) after_ = chooseWay(target_, police);
 
@@ -307,7 +335,7 @@ void TrafficAI::laneDrive(float dt, bool police) {
   const float toTarget = glm::length(flat(lanes->position(target_) - pos));
 
   bool reached = toTarget < std::max(waypointReach, v * 0.25f);
-  if (!reached && previous_ >= 0) {
+  if (!reached) {
     // Passed it without coming close (pushed aside, say): count it once it is behind.
     const Vector3 dir = lanes->direction(target_);
     reached = glm::dot(flat(pos - lanes->position(target_)), flat(dir)) > 0 && toTarget < 8;
@@ -372,32 +400,61 @@ void TrafficAI::chase(float dt) {
     physics->brake = 1;  // at a stand the automatic gearbox backs up on the brake pedal
     physics->handbrake = false;
     steerTo(goal, true);
-    if (backingOff_ <= 0) stuck_ = 0;
+    physics->steer = -detourSide_;
     return;
-  }
-  if (physics->throttle > 0.5f && std::fabs(v) < 1.0f) {
-    stuck_ += dt;
-    if (stuck_ > stuckTime) {
-      backingOff_ = backOffTime;
-      stuck_ = 0;
-    }
-  } else {
-    stuck_ = 0;
   }
 
   const LaneGraph* lanes = sys->lanes();
-  if (lanes && lanes->waypointCount() > 0 && d > directChaseDistance) {
+  const bool onLanes = lanes && lanes->waypointCount() > 0 && d > directChaseDistance;
+  float other = kFar;
+  if (onLanes) {
     laneDrive(dt, true);
-    return;
+    other = obstacle_;
+  } else {
+    // Close in straight at the player and ram: nothing of the player's counts as an obstacle.
+    physics->handbrake = false;
+    float wanted = policeSpeed / 3.6f;
+    other = lookForObstacles(true);
+    steerTo(goal, false);
+    if (other < obstacleRange) {
+      // Something else in the way: slow down and swing round it on the freer side.
+      if (detour_ <= 0) detourSide_ = freeDistance(35) >= freeDistance(-35) ? 1.0f : -1.0f;
+      detour_ = 1.2f;
+      wanted = std::min(wanted, 6.0f);
+    }
+    if (detour_ > 0) {
+      detour_ -= dt;
+      physics->steer = detourSide_;
+    }
+    holdSpeed(wanted, dt);
   }
-  // Close in straight at the player and ram: nothing of the player's counts as an obstacle.
-  physics->handbrake = false;
-  float wanted = policeSpeed / 3.6f;
-  const float other = lookForObstacles(true);
-  if (other < kFar) wanted = std::min(wanted, std::max(other - stopDistance, 0.0f) * 1.5f);
-  steerTo(goal, false);
-  holdSpeed(std::max(wanted, 0.0f), dt);
-  if (wanted <= 0.3f && other < stopDistance) stuck_ += dt;
+
+  // Pushing against something without getting anywhere: back off and try again.
+  const bool blocked = other < stopDistance + 1.0f;
+  if (std::fabs(v) < 1.0f && (physics->throttle > 0.5f || blocked)) {
+    stuck_ += dt;
+  } else {
+    stuck_ = 0;
+  }
+  if (stuck_ > stuckTime) {
+    backingOff_ = backOffTime;
+    stuck_ = 0;
+    if (detourSide_ == 0) detourSide_ = 1;
+  }
+}
+
+float TrafficAI::freeDistance(float yawDegrees) const {
+  const engine::Transform& t = transform();
+  const Vector3 fwd = math::normalized(flat(t.forward()));
+  const Vector3 dir = math::angleAxis(yawDegrees, math::kUp) * fwd;
+  const Vector3 origin = t.position() + fwd * frontOffset + Vector3{0, obstacleRadius + 0.25f, 0};
+  engine::RaycastHit hit;
+  engine::PhysicsWorld& world = gameObject().engine().service<engine::PhysicsWorld>();
+  if (world.sphereCast(origin, obstacleRadius, dir, obstacleRange * 1.5f,
+                       static_cast<uint32_t>(obstacleMask), engine::QueryTriggerInteraction::Ignore,
+                       &hit, physics->body()))
+    return hit.distance;
+  return obstacleRange * 1.5f;
 }
 
 }  // namespace driving

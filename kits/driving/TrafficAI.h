@@ -37,12 +37,12 @@ class TrafficAI : public engine::Component {
   float obstacleRadius = 0.8f;          // of the swept sphere that looks
   float frontOffset = 2.2f;             // m from the centre to the front bumper
   int obstacleMask = static_cast<int>(engine::Physics::kDefaultRaycastLayers);
-  float junctionWait = 0.5f;            // s at a stand on the stop line before crossing
-  float laneHalfWidth = 1.6f;           // m: vehicles this close to its line are in its lane
-  float directChaseDistance = 35;       // m: a police car nearer than this leaves the lanes
-  float stuckTime = 2.0f;               // s pushing without moving before backing off
+  float junctionWait = 0.5f;       // s at a stand on the stop line before crossing
+  float laneHalfWidth = 1.6f;      // m: vehicles this close to its line are in its lane
+  float directChaseDistance = 35;  // m: a police car nearer than this leaves the lanes
+  float stuckTime = 2.0f;          // s pushing without moving before backing off
   float backOffTime = 1.5f;
-  float brakeDeceleration = 4.5f;       // m/s^2 it plans its stops with
+  float brakeDeceleration = 4.5f;  // m/s^2 it plans its stops with
 
   // ---- Status.
   TrafficStatus status() const;
@@ -85,6 +85,7 @@ class TrafficAI : public engine::Component {
   engine::Vector3 aimPoint(float lookAhead) const;
   float gapAhead() const;
   float lookForObstacles(bool police);
+  float freeDistance(float yawDegrees) const;
   void steerTo(const engine::Vector3& aim, bool backwards);
   void holdSpeed(float wanted, float dt);
   bool partOfPlayer(const engine::Transform* t) const;
@@ -101,6 +102,7 @@ class TrafficAI : public engine::Component {
   float obstacle_ = 1e9f;
   float obstacleAge_ = 1e9f;
   float stuck_ = 0, backingOff_ = 0;
+  float detour_ = 0, detourSide_ = 0;
   uint32_t phase_ = 0;  // spreads the obstacle casts of many cars over the steps
 };
 

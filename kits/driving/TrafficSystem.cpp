@@ -23,7 +23,9 @@ void TrafficSystem::remove(TrafficAI& vehicle) {
     if (c.car == &vehicle) c = Claim{};
 }
 
-void TrafficSystem::sceneUnloading(engine::Scene& /*scene*/) { junctions_.clear(); }
+void TrafficSystem::sceneUnloading(engine::Scene& /*scene*/) {
+  junctions_.clear();
+}
 
 bool TrafficSystem::reserveJunction(int junction, const TrafficAI& car, float now) {
   if (junction < 0) return true;

@@ -42,20 +42,28 @@ void VehicleFollowCamera::nextView() {
 
 float VehicleFollowCamera::modeDistance() const {
   switch (mode) {
-    case CameraMode::bike: return distance * 0.85f;
-    case CameraMode::tank: return distance * 1.3f;
-    case CameraMode::helicopter: return distance * 2.0f;
-    case CameraMode::car: break;
+    case CameraMode::bike:
+      return distance * 0.85f;
+    case CameraMode::tank:
+      return distance * 1.3f;
+    case CameraMode::helicopter:
+      return distance * 2.0f;
+    case CameraMode::car:
+      break;
   }
   return distance;
 }
 
 float VehicleFollowCamera::modeHeight() const {
   switch (mode) {
-    case CameraMode::bike: return height;
-    case CameraMode::tank: return height * 1.6f;
-    case CameraMode::helicopter: return height * 2.5f;
-    case CameraMode::car: break;
+    case CameraMode::bike:
+      return height;
+    case CameraMode::tank:
+      return height * 1.6f;
+    case CameraMode::helicopter:
+      return height * 2.5f;
+    case CameraMode::car:
+      break;
   }
   return height;
 }
@@ -68,9 +76,13 @@ Vector3 VehicleFollowCamera::heading() const {
   return math::sqrMagnitude(fwd) > 1e-6f ? math::normalized(fwd) : math::kForward;
 }
 
-void VehicleFollowCamera::onEnable() { placed_ = false; }
+void VehicleFollowCamera::onEnable() {
+  placed_ = false;
+}
 
-void VehicleFollowCamera::snap() { follow(0, true); }
+void VehicleFollowCamera::snap() {
+  follow(0, true);
+}
 
 void VehicleFollowCamera::follow(float dt, bool instantly) {
   if (!target) return;

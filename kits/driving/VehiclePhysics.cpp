@@ -27,11 +27,14 @@ void VehiclePhysics::describe(engine::Fields& f) {
   Component::describe(f);
   f("wheels", wheels)("drivetrain", drivetrain)("maxSteerAngle", maxSteerAngle)(
       "highSpeedSteerAngle", highSpeedSteerAngle)("highSpeed", highSpeed)("steerSpeed", steerSpeed)(
-      "brakeTorque", brakeTorque)("handbrakeTorque", handbrakeTorque)("airDrag", airDrag)("tractionControl", tractionControl)("antiLock", antiLock)(
-      "engineSound", engineSound)("minPitch", minPitch)("maxPitch", maxPitch)("engineOn", engineOn);
+      "brakeTorque", brakeTorque)("handbrakeTorque", handbrakeTorque)("airDrag", airDrag)(
+      "tractionControl", tractionControl)("antiLock", antiLock)("engineSound", engineSound)(
+      "minPitch", minPitch)("maxPitch", maxPitch)("engineOn", engineOn);
 }
 
-void VehiclePhysics::awake() { body_ = getComponentInParent<engine::Rigidbody>(); }
+void VehiclePhysics::awake() {
+  body_ = getComponentInParent<engine::Rigidbody>();
+}
 
 float VehiclePhysics::forwardSpeed() const {
   if (!body_) return 0;

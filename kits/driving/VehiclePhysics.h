@@ -54,9 +54,9 @@ class VehiclePhysics : public engine::Component {
   bool engineOn = true;
 
   // ---- Inputs, written by whoever drives.
-  float throttle = 0;   // 0..1
-  float brake = 0;      // 0..1
-  float steer = 0;      // -1 (left) .. 1 (right)
+  float throttle = 0;  // 0..1
+  float brake = 0;     // 0..1
+  float steer = 0;     // -1 (left) .. 1 (right)
   bool handbrake = false;
 
   // ---- What the dashboard shows.

@@ -139,7 +139,8 @@ TEST_F(WheelColliderTest, ModerateTorqueRollsTheWheelsWithTheCar) {
   car.setMotor(150);
   phystest::simulate(engine, 2.0f);
   ASSERT_GT(car.forwardSpeed(), 3.0f);
-  for (auto* w : car.wheels) EXPECT_NEAR(rimSpeed(*w), car.forwardSpeed(), 0.1f * car.forwardSpeed());
+  for (auto* w : car.wheels)
+    EXPECT_NEAR(rimSpeed(*w), car.forwardSpeed(), 0.1f * car.forwardSpeed());
 }
 
 TEST_F(WheelColliderTest, TorqueBeyondTheGripSpinsTheWheels) {
@@ -193,6 +194,27 @@ TEST_F(WheelColliderTest, ABrakedCarStaysOnASlope) {
   c.setBrake(0);
   phystest::simulate(e, 2.0f);
   EXPECT_GT(glm::length(c.root->transform().position() - start), 1.0f);  // let go, it rolls
+}
+
+TEST_F(WheelColliderTest, TyreForcesRaisedTowardTheCentreOfMassRollTheBodyLess) {
+  // The same hard turn with the tyres pulling at the road and half a metre above it.
+  float roll[2];
+  for (int i = 0; i < 2; ++i) {
+    engine::Engine e;
+    phystest::addGround(0.0f, {2000, 1, 2000});
+    phystest::Car c = phystest::addCar({0, 0.8f, 0});
+    for (auto* w : c.wheels) w->forceAppPointDistance = i == 0 ? 0.0f : 0.5f;
+    phystest::simulate(e, 1.0f);
+    c.setMotor(500);
+    phystest::simulate(e, 2.5f);
+    c.setMotor(150);
+    c.setSteer(25);
+    phystest::simulate(e, 1.5f);
+    roll[i] = std::fabs(engine::math::signedAngle(engine::math::kUp, c.root->transform().up(),
+                                                  c.root->transform().forward()));
+  }
+  EXPECT_GT(roll[0], 1.0f);
+  EXPECT_LT(roll[1], 0.5f * roll[0]);
 }
 
 struct CurveCase {

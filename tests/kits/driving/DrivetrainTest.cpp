@@ -83,7 +83,8 @@ TEST(Drivetrain, TorqueIsTheCurveTimesTheGearing) {
   const float wheelRpm = 3000 / (d.gearRatios[1] * d.finalDrive);
   for (int i = 0; i < 200; ++i) d.step(PedalInput{1, 0, 10, wheelRpm}, 0.02f);
   EXPECT_NEAR(d.rpm(), 3000, 5);
-  const float expected = d.torqueCurve.evaluate(d.rpm()) * d.gearRatios[1] * d.finalDrive * d.efficiency;
+  const float expected =
+      d.torqueCurve.evaluate(d.rpm()) * d.gearRatios[1] * d.finalDrive * d.efficiency;
   EXPECT_NEAR(d.step(PedalInput{1, 0, 10, wheelRpm}, 0.02f), expected, 1.0f);
   EXPECT_NEAR(d.step(PedalInput{0.5f, 0, 10, wheelRpm}, 0.02f), 0.5f * expected, 2.0f);
 }

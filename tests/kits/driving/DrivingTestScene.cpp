@@ -20,7 +20,8 @@ std::vector<int> TestLanes::addLane(const Vector3& from, const Vector3& to, floa
   const int n = std::max(1, static_cast<int>(std::ceil(len / spacing)));
   std::vector<int> ids;
   for (int i = 0; i <= n; ++i) {
-    points_.push_back(Point{from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)), d, {}});
+    points_.push_back(
+        Point{from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)), d, {}});
     ids.push_back(static_cast<int>(points_.size()) - 1);
     if (i > 0) link(ids[static_cast<size_t>(i) - 1], ids.back());
   }
@@ -60,7 +61,9 @@ int TestLanes::nearest(const Vector3& position, const Vector3& heading) const {
   return best;
 }
 
-Vector3 TestVehicle::position() const { return root->transform().position(); }
+Vector3 TestVehicle::position() const {
+  return root->transform().position();
+}
 
 DrivingScene::DrivingScene() {
   engine.addService<engine::PhysicsWorld>();
@@ -115,7 +118,8 @@ engine::WheelCollider* addWheel(GameObject& root, const Vector3& at) {
 
 }  // namespace
 
-TestVehicle DrivingScene::addCar(const Vector3& position, float yaw, driving::TrafficStatus status) {
+TestVehicle DrivingScene::addCar(const Vector3& position, float yaw,
+                                 driving::TrafficStatus status) {
   TestVehicle v;
   v.root = GameObject::create("Car");
   v.root->setTag("Vehicle");
@@ -127,8 +131,8 @@ TestVehicle DrivingScene::addCar(const Vector3& position, float yaw, driving::Tr
   v.body = v.root->addComponent<engine::Rigidbody>();
   v.body->setMass(1200);
   v.body->setCenterOfMass({0, -0.3f, 0});
-  const Vector3 corners[] = {{-0.8f, -0.2f, 1.35f}, {0.8f, -0.2f, 1.35f}, {-0.8f, -0.2f, -1.35f},
-                             {0.8f, -0.2f, -1.35f}};
+  const Vector3 corners[] = {
+      {-0.8f, -0.2f, 1.35f}, {0.8f, -0.2f, 1.35f}, {-0.8f, -0.2f, -1.35f}, {0.8f, -0.2f, -1.35f}};
   std::vector<engine::WheelCollider*> wheels;
   for (const Vector3& c : corners) wheels.push_back(addWheel(*v.root, c));
   auto* car = v.root->addComponent<driving::CarPhysics>([&](driving::CarPhysics& p) {
@@ -147,7 +151,8 @@ TestVehicle DrivingScene::addCar(const Vector3& position, float yaw, driving::Tr
   return v;
 }
 
-TestVehicle DrivingScene::addBike(const Vector3& position, float yaw, driving::TrafficStatus status) {
+TestVehicle DrivingScene::addBike(const Vector3& position, float yaw,
+                                  driving::TrafficStatus status) {
   TestVehicle v;
   v.root = GameObject::create("Bike");
   v.root->setTag("Vehicle");
@@ -161,6 +166,8 @@ TestVehicle DrivingScene::addBike(const Vector3& position, float yaw, driving::T
   v.body->setCenterOfMass({0, -0.2f, 0});
   engine::WheelCollider* front = addWheel(*v.root, {0, -0.2f, 0.75f});
   engine::WheelCollider* rear = addWheel(*v.root, {0, -0.2f, -0.75f});
+  // The tyres pull at the height of the centre of mass: the turn does not roll the bike over.
+  front->forceAppPointDistance = rear->forceAppPointDistance = 0.5f;
   GameObject* lean = GameObject::create("LeanModel");
   lean->transform().setParent(&v.root->transform(), false);
   auto* bike = v.root->addComponent<driving::BikePhysics>([&](driving::BikePhysics& p) {
@@ -174,6 +181,7 @@ TestVehicle DrivingScene::addBike(const Vector3& position, float yaw, driving::T
     p.wheels = {f, r};
     p.leanModel = lean;
     p.brakeTorque = 900;
+    p.highSpeedSteerAngle = 5;
     p.drivetrain.finalDrive = 2.6f;
     p.drivetrain.torqueCurve.points = {{800, 50}, {4000, 80}, {7000, 60}};
   });
