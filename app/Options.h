@@ -17,6 +17,12 @@ struct Options {
   std::string screenshot;   // write a PNG after the frames, then exit
   std::string camera;       // look through the camera of this object (e.g. "OverheadCamera")
   bool profile = false;     // print the median time of each frame phase at the end
+  bool sceneGiven = false;  // --scene was on the command line
+  std::string input;        // a timeline of player input to play
+  std::string record;       // write the window session's input here
+  std::string autoplay;     // a bot task to play headless
+  std::string target;       // the bot task's target object
+  bool hash = false;        // print the game state's hash at exit
 };
 
 // Parses argv; returns an exit code when the program should stop (help or a bad argument).

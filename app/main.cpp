@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/BotMode.h"
+#include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/SceneList.h"
 #include "engine/anim/AnimatorService.h"
@@ -30,6 +32,7 @@
 #include "engine/render/WindowLoop.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GuiDrawList.h"
+#include "game/bot/StateHash.h"
 #include "game/vehicles/GameLayers.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/driving/ControlFlags.h"
@@ -73,20 +76,30 @@ void printProfile(const engine::Engine& engine) {
   std::printf("  %-14s %9.4f\n", "whole frame", profile.medianFrame() * 1e3);
 }
 
-int runHeadless(engine::Engine& engine, const app::Options& options) {
-  const int frames = options.frames.value_or(600);
+void printHash(engine::Engine& engine) {
+  std::printf("skyway: state hash %s\n",
+              bot::StateHash::format(bot::StateHash::compute(engine)).c_str());
+}
+
+int runHeadless(engine::Engine& engine, const app::Options& options, app::InputScript& script) {
+  const int frames = script.headlessFrames(options);
   std::printf("skyway: headless game loop on scene '%s' for %d frames of 1/60 s\n",
               engine.activeScene().name().c_str(), frames);
-  const int ran = engine.run(frames, kFrame);
+  int ran = 0;
+  for (; ran < frames && !engine.quitRequested(); ++ran) {
+    if (!script.feed()) return 2;
+    engine.step(kFrame);
+  }
   std::printf("skyway: ran %d frames (%.2f s of game time), seed %llu, scene '%s', %zu objects\n",
               ran, engine::Time::time(), static_cast<unsigned long long>(options.seed),
               engine.activeScene().name().c_str(), engine.activeScene().objectCount());
   if (engine.quitRequested()) std::printf("skyway: the game asked to quit\n");
   if (options.profile) printProfile(engine);
+  if (options.hash) printHash(engine);
   return engine.exitCode();
 }
 
-int runWindowed(engine::Engine& engine, const app::Options& options) {
+int runWindowed(engine::Engine& engine, const app::Options& options, app::InputScript& script) {
   engine::WindowOptions windowOptions;
   // A screenshot needs no screen: without a display it renders offscreen.
   windowOptions.offscreen = !options.screenshot.empty() && !displayAvailable();
@@ -109,6 +122,7 @@ int runWindowed(engine::Engine& engine, const app::Options& options) {
   } else if (options.frames) {
     run.frames = *options.frames;
   }
+  script.attach(run);
   std::printf("skyway: %s on scene '%s'%s\n", window.isOffscreen() ? "offscreen" : "window open",
               engine.activeScene().name().c_str(),
               options.screenshot.empty() ? " (F1: debug overlay)" : "");
@@ -116,6 +130,8 @@ int runWindowed(engine::Engine& engine, const app::Options& options) {
   if (!options.screenshot.empty() && rc == 0)
     std::printf("skyway: wrote %s after %d frames\n", options.screenshot.c_str(), run.frames);
   if (options.profile) printProfile(engine);
+  if (!script.finish() && rc == 0) rc = 1;
+  if (options.hash) printHash(engine);
   return rc != 0 ? rc : engine.exitCode();
 }
 
@@ -124,6 +140,14 @@ int runWindowed(engine::Engine& engine, const app::Options& options) {
 int main(int argc, char** argv) {
   app::Options options;
   if (auto code = app::parseOptions(argc, argv, options)) return *code;
+  // A bad input file or bot task stops here, before anything runs.
+  app::InputScript script;
+  if (!script.load(options)) return 2;
+  if (!options.autoplay.empty()) {
+    auto scene = app::BotMode::sceneFor(options);
+    if (!scene) return 2;
+    options.scene = *scene;
+  }
 
   const bool windowed = !options.headless;
   if (windowed && options.screenshot.empty() && !displayAvailable()) {
@@ -172,5 +196,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::printf("skyway: save data in %s\n", dataDir.c_str());
-  return windowed ? runWindowed(engine, options) : runHeadless(engine, options);
+  if (!script.start(engine, options)) return 2;
+  if (!options.autoplay.empty()) {
+    const int rc = app::BotMode::run(engine, options);
+    if (options.hash) printHash(engine);
+    return rc;
+  }
+  return windowed ? runWindowed(engine, options, script) : runHeadless(engine, options, script);
 }

@@ -118,6 +118,10 @@ void InputSystem::setScreenSize(int width, int height) {
   if (height > 0) screenHeight_ = height;
 }
 
+void InputSystem::feedVirtualButton(std::string_view name, bool down) {
+  pendingVirtualButtons_.emplace_back(std::string(name), down);
+}
+
 void InputSystem::releaseAll() {
   for (int k = 1; k < kKeyCount; ++k) setKey(static_cast<KeyCode>(k), false);
   for (auto& f : fingers_)
@@ -132,6 +136,15 @@ void InputSystem::beginFrame() {
   frameUp_ = pendingUp_;
   pendingDown_.reset();
   pendingUp_.reset();
+
+  // Stamped now, inside the frame, so a press and a release fed in one gap both show.
+  for (const auto& [name, down] : pendingVirtualButtons_) {
+    if (down)
+      virtual_.setButtonDown(name);
+    else
+      virtual_.setButtonUp(name);
+  }
+  pendingVirtualButtons_.clear();
 
   mouseDelta_ = pendingMouse_ - lastMouse_;
   lastMouse_ = mousePosition_ = pendingMouse_;

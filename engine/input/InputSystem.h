@@ -43,6 +43,10 @@ class InputSystem : public Service {
   void touchEnd(int fingerId);
   void touchCancel(int fingerId);
   void setScreenSize(int width, int height);
+  // Presses or releases the registered virtual button `name` from outside a frame (a game pad,
+  // a script), the way keys are fed: the next frame's latch applies it, so that frame sees the
+  // button go down or up. A press made during a frame, by an on-screen control, needs no help.
+  void feedVirtualButton(std::string_view name, bool down);
   // Lets go of every key, button and finger (focus lost).
   void releaseAll();
 
@@ -123,6 +127,7 @@ class InputSystem : public Service {
   Vector2 pendingMouse_{0}, mousePosition_{0}, lastMouse_{0}, mouseDelta_{0};
   Vector2 pendingScroll_{0}, scroll_{0};
   std::vector<FingerTrack> fingers_;
+  std::vector<std::pair<std::string, bool>> pendingVirtualButtons_;  // in the order fed
   std::vector<Touch> touches_;
   int screenWidth_ = 1280;
   int screenHeight_ = 720;

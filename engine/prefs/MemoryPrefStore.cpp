@@ -23,6 +23,11 @@ std::string MemoryPrefStore::getString(std::string_view key, std::string_view fa
   return v ? *v : std::string(fallback);
 }
 
+void MemoryPrefStore::forEach(
+    const std::function<void(std::string_view, const PrefValue&)>& visit) const {
+  for (const auto& [key, value] : values_) visit(key, value);
+}
+
 bool MemoryPrefStore::hasKey(std::string_view key) const { return values_.count(key) != 0; }
 
 void MemoryPrefStore::setInt(std::string_view key, int32_t value) {

@@ -11,12 +11,14 @@ namespace engine {
 
 class MemoryPrefStore : public PrefStore {
  public:
-  using Value = std::variant<int32_t, float, std::string>;
+  using Value = PrefValue;
 
   int32_t getInt(std::string_view key, int32_t fallback) const override;
   float getFloat(std::string_view key, float fallback) const override;
   std::string getString(std::string_view key, std::string_view fallback) const override;
   bool hasKey(std::string_view key) const override;
+  void forEach(const std::function<void(std::string_view, const PrefValue&)>& visit)
+      const override;
   void setInt(std::string_view key, int32_t value) override;
   void setFloat(std::string_view key, float value) override;
   void setString(std::string_view key, std::string_view value) override;

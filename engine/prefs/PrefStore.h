@@ -2,12 +2,15 @@
 // The preference store: 32-bit integers, 32-bit floats and strings by key.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace engine {
 
 enum class PrefKind { Int = 0, Float = 1, String = 2 };
+using PrefValue = std::variant<int32_t, float, std::string>;
 
 class PrefStore {
  public:
@@ -18,6 +21,9 @@ class PrefStore {
   virtual float getFloat(std::string_view key, float fallback) const = 0;
   virtual std::string getString(std::string_view key, std::string_view fallback) const = 0;
   virtual bool hasKey(std::string_view key) const = 0;
+  // Every stored value, in key order (state hashes and save-data tools read the whole store).
+  virtual void forEach(const std::function<void(std::string_view, const PrefValue&)>& visit)
+      const = 0;
 
   // Every set is durable when it returns.
   virtual void setInt(std::string_view key, int32_t value) = 0;

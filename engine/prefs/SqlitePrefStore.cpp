@@ -272,6 +272,11 @@ std::string SqlitePrefStore::getString(std::string_view key, std::string_view fa
   return v ? *v : std::string(fallback);
 }
 
+void SqlitePrefStore::forEach(
+    const std::function<void(std::string_view, const PrefValue&)>& visit) const {
+  for (const auto& [key, value] : cache_) visit(key, value);
+}
+
 bool SqlitePrefStore::hasKey(std::string_view key) const {
   return cache_.find(key) != cache_.end();
 }

@@ -32,6 +32,8 @@ class SqlitePrefStore : public PrefStore {
   float getFloat(std::string_view key, float fallback) const override;
   std::string getString(std::string_view key, std::string_view fallback) const override;
   bool hasKey(std::string_view key) const override;
+  void forEach(const std::function<void(std::string_view, const PrefValue&)>& visit)
+      const override;
   void setInt(std::string_view key, int32_t value) override;
   void setFloat(std::string_view key, float value) override;
   void setString(std::string_view key, std::string_view value) override;
@@ -43,7 +45,7 @@ class SqlitePrefStore : public PrefStore {
   const std::string& path() const { return path_; }
 
  private:
-  using Value = std::variant<int32_t, float, std::string>;
+  using Value = PrefValue;
   struct Statements;
 
   SqlitePrefStore() = default;

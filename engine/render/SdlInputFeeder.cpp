@@ -26,49 +26,64 @@ int SdlInputFeeder::fingerFor(long long touchId, bool allocate) {
 }
 
 void SdlInputFeeder::apply(const InputEventRecord& r) {
+  auto tap = [&](int finger) {
+    if (tap_) tap_(r, finger);
+  };
   switch (r.kind) {
     case InputEventKind::KeyDown:
     case InputEventKind::KeyUp:
-      if (KeyCode k = keyFromName(r.name); k != KeyCode::None)
+      if (KeyCode k = keyFromName(r.name); k != KeyCode::None) {
         input_.setKey(k, r.kind == InputEventKind::KeyDown);
+        tap(-1);
+      }
       break;
     case InputEventKind::MouseMove:
       input_.setMousePosition(r.position);
+      tap(-1);
       break;
     case InputEventKind::MouseDown:
     case InputEventKind::MouseUp:
       input_.setMousePosition(r.position);
       input_.setMouseButton(r.button, r.kind == InputEventKind::MouseDown);
+      tap(-1);
       break;
     case InputEventKind::MouseWheel:
       input_.addMouseScroll(r.delta);
+      tap(-1);
       break;
-    case InputEventKind::TouchBegan:
-      input_.touchBegin(fingerFor(r.touchId, true), r.position);
+    case InputEventKind::TouchBegan: {
+      const int f = fingerFor(r.touchId, true);
+      input_.touchBegin(f, r.position);
+      tap(f);
       break;
+    }
     case InputEventKind::TouchMoved:
-      if (int f = fingerFor(r.touchId, false); f >= 0) input_.touchMove(f, r.position);
+      if (int f = fingerFor(r.touchId, false); f >= 0) {
+        input_.touchMove(f, r.position);
+        tap(f);
+      }
       break;
     case InputEventKind::TouchEnded:
       if (int f = fingerFor(r.touchId, false); f >= 0) {
         input_.touchEnd(f);
         fingers_.erase(r.touchId);
+        tap(f);
       }
       break;
     case InputEventKind::AxisChanged: {
       auto& axis = axes_[r.name];
       if (!axis) axis = input_.virtualInput().registerAxis(r.name);
       axis->update(r.value);
+      tap(-1);
       break;
     }
     case InputEventKind::ButtonDown:
     case InputEventKind::ButtonUp: {
       auto& button = buttons_[r.name];
       if (!button) button = input_.virtualInput().registerButton(padButtonName(r.name));
-      if (r.kind == InputEventKind::ButtonDown)
-        button->pressed();
-      else
-        button->released();
+      // Through the latch, so the next frame sees the press as an edge.
+      input_.feedVirtualButton(button->name(), r.kind == InputEventKind::ButtonDown);
+      tap(-1);
       break;
     }
     case InputEventKind::Quit:

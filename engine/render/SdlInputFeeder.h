@@ -2,6 +2,7 @@
 // Feeds translated window events into the engine's InputSystem: keys and mouse buttons by name,
 // the mouse position, touches with small finger ids, and controller sticks and buttons as
 // virtual axes and buttons beside the keyboard's.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@ class SdlInputFeeder {
 
   // The input-service calls for one record.
   void apply(const InputEventRecord& record);
+  // Hears every record as it is applied, with the finger id a touch was given (-1 for other
+  // records): a recorder writes what the player did from it.
+  using Tap = std::function<void(const InputEventRecord&, int finger)>;
+  void setTap(Tap tap) { tap_ = std::move(tap); }
   // Listens to the window's events until detach() or destruction.
   void attach(Window& window);
   void detach();
@@ -41,6 +46,7 @@ class SdlInputFeeder {
   std::map<long long, int> fingers_;  // platform touch id -> finger id
   std::map<std::string, std::shared_ptr<VirtualAxis>> axes_;
   std::map<std::string, std::shared_ptr<VirtualButton>> buttons_;
+  Tap tap_;
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ int WindowLoop::run(Engine& engine, Window& window, const RunOptions& options) {
   }
   InputSystem& input = engine.addService<InputSystem>();
   SdlInputFeeder feeder(input);
+  feeder.setTap(options.inputTap);
   feeder.attach(window);
   const int shotAt = options.screenshotFrame > 0 ? options.screenshotFrame : options.frames;
   int result = 0;
@@ -41,6 +42,10 @@ int WindowLoop::run(Engine& engine, Window& window, const RunOptions& options) {
     float dt = options.frameTime > 0 ? options.frameTime : std::clamp(measured, 1e-4f, 0.1f);
     // The canvas measures itself by the input system's screen, so keep it the drawable size.
     input.setScreenSize(window.width(), window.height());
+    if (options.beforeFrame && !options.beforeFrame(frame)) {
+      result = 1;
+      break;
+    }
     engine.step(dt);
     if (!options.screenshotPath.empty() && frame == shotAt) {
       std::string error;

@@ -81,7 +81,8 @@ void HumanoidFigure::describe(engine::Fields& f) {
   Component::describe(f);
   f("palette", palette)("height", height)("speed", speed)("aiming", aiming)("runSpeed", runSpeed)(
       "strideLength", strideLength)("speedParameter", speedParameter)("aimParameter",
-                                                                     aimParameter);
+                                                                     aimParameter)(
+      "shirtMaterial", shirtMaterial);
 }
 
 engine::Transform* HumanoidFigure::part(const std::string& name) const {
@@ -146,9 +147,13 @@ void HumanoidFigure::build() {
 
 void HumanoidFigure::paint() {
   const FigureColors colors = colorsOf(palette);
+  if (shirtMaterial && shirtMaterial->material.mainTexture.empty())
+    shirtMaterial->material.color = colors.shirt;
   for (engine::MeshRenderer* r : body_->getComponentsInChildren<engine::MeshRenderer>(true)) {
     const std::string& name = r->gameObject().name();
-    r->material.color = roleColor(colors, name.empty() ? 'f' : name.back());
+    const char role = name.empty() ? 'f' : name.back();
+    r->material.color = roleColor(colors, role);
+    if (role == 's') r->sharedMaterial = shirtMaterial;
   }
   painted_ = palette;
 }

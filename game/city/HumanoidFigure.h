@@ -5,11 +5,13 @@
 // aiming (`aiming`, or the Animator bool aimParameter), and Shoot, Hit and Die play a recoil, a
 // flinch and a fall. Palettes: three for the player characters, one for enemies.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/MaterialAsset.h"
 
 namespace engine {
 class Transform;
@@ -34,6 +36,10 @@ class HumanoidFigure : public engine::Component {
   float strideLength = 1.5f;    // metres per full swing cycle
   std::string speedParameter = "Speed";
   std::string aimParameter = "Aim";
+  // When set, the shirt parts wear this shared material ("material:PlayerSkin"), so a skin
+  // chosen in another scene dresses the figure. A shared material nobody has dressed yet takes
+  // the palette's shirt colour.
+  std::shared_ptr<engine::MaterialAsset> shirtMaterial;
 
   static FigureColors colorsOf(FigurePalette palette);
 

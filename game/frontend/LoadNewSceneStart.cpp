@@ -2,12 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "game/state/MissionNumber.h"
+#include "game/missions/CustomGameManager.h"
 
 SKYWAY_REGISTER(LoadNewSceneStart).method("GamePlay", &LoadNewSceneStart::GamePlay);
 
 void LoadNewSceneStart::GamePlay() {
   engine::Engine& e = gameObject().engine();
-  MissionNumber::currentMissionNumber.get(e) = 0;
+  CustomGameManager::currentMissionNumber.get(e) = 0;
   e.sceneManager().loadScene("Gameplay");
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
@@ -111,6 +115,40 @@ TEST_F(VirtualInputFixture, ButtonEdgesHoldForTheFrameTheyHappenIn) {
   EXPECT_FALSE(VirtualInput::buttonExists("Jump"));
   EXPECT_FALSE(jump->registered());
   EXPECT_FALSE(VirtualInput::setButtonDown("Jump"));
+}
+
+// What a game reads in its update, frame by frame.
+class ButtonProbe : public engine::Component {
+ public:
+  std::vector<std::string> seen;
+  void update() override {
+    seen.push_back(std::string(Input::getButtonDown("Jump") ? "down " : "") +
+                   (Input::getButton("Jump") ? "held" : "-") +
+                   (Input::getButtonUp("Jump") ? " up" : ""));
+  }
+};
+
+// A pad or a script feeds presses between frames, as the window does keys: each must show as
+// an edge in the frame that follows, even a press and release fed in the same gap.
+TEST_F(VirtualInputFixture, ButtonsFedBetweenFramesShowTheirEdgesInTheNextFrame) {
+  auto jump = VirtualInput::registerVirtualButton("Jump");
+  auto* probe = engine::GameObject::create("Probe")->addComponent<ButtonProbe>();
+  engine.step(0.1f);
+  in.feedVirtualButton("Jump", true);
+  engine.step(0.1f);
+  engine.step(0.1f);
+  in.feedVirtualButton("Jump", false);
+  engine.step(0.1f);
+  in.feedVirtualButton("Jump", true);
+  in.feedVirtualButton("Jump", false);
+  engine.step(0.1f);
+  engine.step(0.1f);
+  EXPECT_EQ(probe->seen, (std::vector<std::string>{"-", "down held", "held", "- up",
+                                                   "down - up", "-"}));
+  // A name nobody registered is dropped at the latch.
+  in.feedVirtualButton("Nobody", true);
+  engine.step(0.1f);
+  EXPECT_FALSE(VirtualInput::buttonExists("Nobody"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/engine/prefs/TempDir.h"
 
@@ -251,6 +253,34 @@ TEST(SqlitePrefStore, ServesThePrefsFacade) {
   auto s = SqlitePrefStore::open(dir.str());
   EXPECT_EQ(s->getInt("CurrentMission", 0), 3);
   EXPECT_EQ(s->getString("SelectedPlayer", ""), "Olvy");
+}
+
+// Both stores list what they hold in key order, so a hash over the list repeats run to run; the
+// file store lists what it read back after a reopen, not only what this process wrote.
+TEST(SqlitePrefStore, ForEachListsEveryValueInKeyOrderInBothStores) {
+  TempDir dir;
+  {
+    auto s = SqlitePrefStore::open(dir.str());
+    for (const Entry& e : sampleEntries()) put(*s, e);
+    s->deleteKey("Negative");
+  }
+  auto file = SqlitePrefStore::open(dir.str());
+  MemoryPrefStore memory;
+  for (const Entry& e : sampleEntries()) put(memory, e);
+  memory.deleteKey("Negative");
+
+  std::map<std::string, Stored> expected;
+  for (const Entry& e : sampleEntries()) expected[e.key] = e.value;
+  expected.erase("Negative");
+  for (const PrefStore* store : {static_cast<const PrefStore*>(file.get()),
+                                 static_cast<const PrefStore*>(&memory)}) {
+    std::vector<std::pair<std::string, Stored>> listed;
+    store->forEach([&](std::string_view key, const PrefValue& value) {
+      listed.emplace_back(std::string(key), value);
+    });
+    const std::vector<std::pair<std::string, Stored>> want(expected.begin(), expected.end());
+    EXPECT_EQ(listed, want);
+  }
 }
 
 }  // namespace

@@ -104,12 +104,18 @@ TEST_F(SdlInputFeederTest, ControllerStickDrivesTheNamedAxisBesideTheKeyboard) {
   frame();
   EXPECT_NEAR(input.getAxisRaw("Horizontal"), 0.0f, 1e-5f);
 
+  // Pad events arrive between frames; the frame after each shows it as an edge.
+  const std::string pad = engine::SdlInputFeeder::padButtonName("a");
   feeder.apply({InputEventKind::ButtonDown, "a"});
   frame();
-  EXPECT_TRUE(input.getButton(engine::SdlInputFeeder::padButtonName("a")));
+  EXPECT_TRUE(input.getButton(pad));
+  EXPECT_TRUE(input.getButtonDown(pad));
+  frame();
+  EXPECT_FALSE(input.getButtonDown(pad));
   feeder.apply({InputEventKind::ButtonUp, "a"});
   frame();
-  EXPECT_FALSE(input.getButton(engine::SdlInputFeeder::padButtonName("a")));
+  EXPECT_FALSE(input.getButton(pad));
+  EXPECT_TRUE(input.getButtonUp(pad));
 }
 
 TEST_F(SdlInputFeederTest, WindowEventsArriveThroughTheAttachedFeeder) {

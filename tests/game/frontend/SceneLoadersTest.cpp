@@ -11,7 +11,7 @@
 #include "game/frontend/SceneLoading.h"
 #include "game/frontend/UILoading.h"
 #include "game/frontend/initializingMainScene.h"
-#include "game/state/MissionNumber.h"
+#include "game/missions/CustomGameManager.h"
 #include "tests/engine/core/StepUntil.h"
 #include "tests/game/frontend/HeldSceneBuilder.h"
 
@@ -205,10 +205,10 @@ TEST_F(Loaders, SplashOpensItsSceneAfterTwoSeconds) {
 }
 
 TEST_F(Loaders, GamePlayStartsFromTheFirstMission) {
-  MissionNumber::currentMissionNumber.get(engine) = 6;
+  CustomGameManager::currentMissionNumber.get(engine) = 6;
   auto* start = make<LoadNewSceneStart>("start");
   start->callMethod("GamePlay");
-  EXPECT_EQ(MissionNumber::currentMissionNumber.get(engine), 0);
+  EXPECT_EQ(CustomGameManager::currentMissionNumber.get(engine), 0);
   EXPECT_EQ(engine.activeScene().name(), "Untitled");  // the switch happens at the frame's end
   engine.step(kFrame);
   EXPECT_EQ(engine.activeScene().name(), "Gameplay");

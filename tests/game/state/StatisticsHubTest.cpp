@@ -11,7 +11,6 @@
 #include "game/state/Constants.h"
 #include "game/state/EventHandlers.h"
 #include "game/state/GameConfigurationLoot.h"
-#include "game/state/MissionNumber.h"
 
 using engine::Prefs;
 
@@ -147,37 +146,31 @@ TEST_F(StatisticsHub, SoundMusicAndVehicleControl) {
   EXPECT_EQ(Constants::GetVehicleControl(), "tilt");
 }
 
-// The five events and the mission number belong to each engine: a screen of one engine hears
-// nothing raised in another, and a new engine starts without the old subscribers.
-TEST(StatisticsHubPerEngine, EventsAndMissionNumberBelongToTheirEngine) {
+// The five events belong to each engine: a screen of one engine hears nothing raised in
+// another, and a new engine starts without the old subscribers.
+TEST(StatisticsHubPerEngine, EventsBelongToTheirEngine) {
   engine::ScopedPrefStore store{std::make_unique<engine::MemoryPrefStore>()};
   std::vector<int> heardByA, heardByB;
   {
     engine::Engine a;
     EventHandlers::OnCashUpdated->subscribe([&](int v) { heardByA.push_back(v); });
     EventHandlers::OnKillsUpdatedGangster->subscribe([&](int v) { heardByA.push_back(-v); });
-    *MissionNumber::currentMissionNumber = 5;
     {
       engine::Engine b;  // running while it lives
       EXPECT_FALSE(EventHandlers::OnCashUpdated->hasSubscribers());
       EXPECT_FALSE(EventHandlers::OnKillsUpdatedGangster->hasSubscribers());
-      EXPECT_EQ(*MissionNumber::currentMissionNumber, 0);
       EventHandlers::OnCashUpdated->subscribe([&](int v) { heardByB.push_back(v); });
       EventHandlers::updateCash(10);  // raised in b only
       EventHandlers::UpdateGangsterKills(1);
-      MissionNumber::currentMissionNumber.get(b) = 2;
-      EXPECT_EQ(MissionNumber::currentMissionNumber.get(a), 5);
       EXPECT_EQ(EventHandlers::OnCashUpdated.get(a).size(), 1u);
     }
     EventHandlers::updateCash(5);  // a again
-    EXPECT_EQ(*MissionNumber::currentMissionNumber, 5);
   }
   EXPECT_EQ(heardByB, (std::vector<int>{610}));
   EXPECT_EQ(heardByA, (std::vector<int>{615}));
   engine::Engine later;
   EXPECT_FALSE(EventHandlers::OnCashUpdated->hasSubscribers());
   EXPECT_FALSE(EventHandlers::OnKillsUpdatedGangster->hasSubscribers());
-  EXPECT_EQ(*MissionNumber::currentMissionNumber, 0);
 }
 
 }  // namespace

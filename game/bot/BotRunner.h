@@ -1,0 +1,34 @@
+#pragma once
+// Plays one bot task on an engine whose scene is loaded: each frame the bot lets go of last
+// frame's taps, the task acts, and the engine steps one fixed frame (headless, nothing drawn).
+// The run ends when the task succeeds or fails, or when its game-time limit passes.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace bot {
+
+class Bot;
+class BotTask;
+
+struct BotRunResult {
+  bool succeeded = false;
+  std::string reason;
+  int frames = 0;
+  double seconds = 0;  // game time the task took
+};
+
+class BotRunner {
+ public:
+  static constexpr float kFrameTime = 1.0f / 60.0f;
+
+  // `name` prefixes the bot's lines ("walk: ..."); `frameTime` is the fixed frame.
+  static BotRunResult run(engine::Engine& engine, Bot& bot, BotTask& task,
+                          const std::string& name, float frameTime = kFrameTime);
+};
+
+}  // namespace bot

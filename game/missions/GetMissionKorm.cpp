@@ -1,0 +1,3 @@
+#include "game/missions/GetMissionKorm.h"
+
+SKYWAY_REGISTER(GetMissionKorm);

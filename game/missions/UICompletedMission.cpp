@@ -1,0 +1,3 @@
+#include "game/missions/UICompletedMission.h"
+
+SKYWAY_REGISTER(UICompletedMission).base<MissionResultScreen>();

@@ -1,0 +1,3 @@
+#include "game/shop/UIShopItem.h"
+
+SKYWAY_REGISTER(UIShopItem);
