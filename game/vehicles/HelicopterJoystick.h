@@ -9,9 +9,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
-#include "game/vehicles/ControlMovementDirection.h"
 #include "kits/ui/CommonOnScreenControl.h"
 #include "kits/ui/JoystickCore.h"
+#include "game/vehicles/ControlMovementDirection.h"
 
 namespace engine {
 class Camera;

@@ -6,9 +6,7 @@ SKYWAY_REGISTER_AS(driving::VehicleStatus, "driving.VehicleStatus");
 
 namespace driving {
 
-void VehicleStatus::describe(engine::Fields& f) {
-  f("status", status);
-}
+void VehicleStatus::describe(engine::Fields& f) { f("status", status); }
 
 VehicleStatus* VehicleStatus::of(const engine::GameObject& part) {
   return part.getComponentInParent<VehicleStatus>();
