@@ -30,14 +30,14 @@ int BotMode::run(engine::Engine& engine, const Options& options) {
   auto task = entry->make({options.target});
   bot::Bot player(engine);
   std::printf("bot: %s on scene '%s', seed %llu\n", options.autoplay.c_str(),
-              engine.activeScene().name().c_str(),
-              static_cast<unsigned long long>(options.seed));
+              engine.activeScene().name().c_str(), static_cast<unsigned long long>(options.seed));
   const bot::BotRunResult result =
       bot::BotRunner::run(engine, player, *task, options.autoplay, bot::BotRunner::kFrameTime);
   std::printf("bot: %s %s after %d frames (%.1f s of game time): %s\n", options.autoplay.c_str(),
               result.succeeded ? "succeeded" : "FAILED", result.frames, result.seconds,
               result.reason.c_str());
-  if (!result.succeeded) std::fprintf(stderr, "skyway: bot task failed: %s\n", result.reason.c_str());
+  if (!result.succeeded)
+    std::fprintf(stderr, "skyway: bot task failed: %s\n", result.reason.c_str());
   return result.succeeded ? 0 : 1;
 }
 

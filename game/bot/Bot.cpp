@@ -27,10 +27,11 @@ bool isSelfOrBelow(const engine::GameObject* hit, const engine::GameObject* obje
 
 }  // namespace
 
-Bot::Bot(engine::Engine& engine)
-    : engine_(engine), controls_(engine) {}
+Bot::Bot(engine::Engine& engine) : engine_(engine), controls_(engine) {}
 
-engine::GameObject* Bot::player() const { return engine_.findWithTag(kPlayerTag); }
+engine::GameObject* Bot::player() const {
+  return engine_.findWithTag(kPlayerTag);
+}
 
 bool Bot::playerDead() const {
   const engine::GameObject* p = player();
@@ -66,7 +67,9 @@ float Bot::cameraPitch() const {
   return std::asin(y) * engine::math::kRad2Deg;
 }
 
-double Bot::time() const { return engine_.clock().time; }
+double Bot::time() const {
+  return engine_.clock().time;
+}
 
 void Bot::beginFrame() {
   auto& input = engine_.service<engine::InputSystem>();
@@ -138,7 +141,9 @@ bool Bot::aimAt(const engine::Vector3& point, float toleranceDegrees) {
   return aimed;
 }
 
-void Bot::setFire(bool held) { controls_.setButton(kFire, held); }
+void Bot::setFire(bool held) {
+  controls_.setButton(kFire, held);
+}
 
 bool Bot::pressButton(const std::string& name, std::string& why) {
   engine::GameObject* target = ScreenTarget::find(engine_, name, &why);

@@ -83,9 +83,9 @@ class Bot {
 
  private:
   struct LookAxis {
-    float gain = 0;      // measured degrees of turn per unit of axis per frame; 0: unknown
-    float lastOut = 0;   // the axis written last frame
-    float lastAngle = 0; // the camera's angle when it was written
+    float gain = 0;       // measured degrees of turn per unit of axis per frame; 0: unknown
+    float lastOut = 0;    // the axis written last frame
+    float lastAngle = 0;  // the camera's angle when it was written
   };
   float lookStep(LookAxis& axis, float angle, float error);
 

@@ -32,7 +32,8 @@ BotRunResult BotRunner::run(engine::Engine& engine, Bot& bot, BotTask& task,
     engine.step(frameTime);
     ++result.frames;
     if (engine.quitRequested())
-      return finish(BotStatus::failed(fmt::format("{}: the game quit: {}", name, task.progress(bot))));
+      return finish(
+          BotStatus::failed(fmt::format("{}: the game quit: {}", name, task.progress(bot))));
   }
 }
 

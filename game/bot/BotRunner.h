@@ -27,8 +27,8 @@ class BotRunner {
   static constexpr float kFrameTime = 1.0f / 60.0f;
 
   // `name` prefixes the bot's lines ("walk: ..."); `frameTime` is the fixed frame.
-  static BotRunResult run(engine::Engine& engine, Bot& bot, BotTask& task,
-                          const std::string& name, float frameTime = kFrameTime);
+  static BotRunResult run(engine::Engine& engine, Bot& bot, BotTask& task, const std::string& name,
+                          float frameTime = kFrameTime);
 };
 
 }  // namespace bot

@@ -63,9 +63,8 @@ engine::GameObject* FightTask::nearestStanding(Bot& bot) const {
   float bestDistance = 0;
   for (const auto& e : enemies_) {
     if (isDown(e.get())) continue;
-    const float d = p ? engine::math::distance(p->transform().position(),
-                                               e->transform().position())
-                      : 0.0f;
+    const float d =
+        p ? engine::math::distance(p->transform().position(), e->transform().position()) : 0.0f;
     if (!best || d < bestDistance) best = e.get(), bestDistance = d;
   }
   return best;
@@ -74,9 +73,9 @@ engine::GameObject* FightTask::nearestStanding(Bot& bot) const {
 bool FightTask::lineHits(Bot& bot, const engine::Vector3& from, const engine::Vector3& direction,
                          float length, const engine::GameObject& enemy) const {
   engine::GameObject* p = bot.player();
-  for (const auto& hit : engine::Physics::raycastAll(from, direction, length,
-                                                     engine::Physics::kDefaultRaycastLayers,
-                                                     engine::QueryTriggerInteraction::Ignore)) {
+  for (const auto& hit :
+       engine::Physics::raycastAll(from, direction, length, engine::Physics::kDefaultRaycastLayers,
+                                   engine::QueryTriggerInteraction::Ignore)) {
     const engine::Transform* t = hit.collider ? &hit.collider->transform() : hit.transform;
     if (p && inTree(t, *p)) continue;
     return inTree(t, enemy);
@@ -123,10 +122,10 @@ BotStatus FightTask::begin(Bot& bot) {
     enemies_.emplace_back(e);
   }
   if (enemies_.empty())
-    return BotStatus::failed(fmt::format("fight: no objects tagged \"{}\"{}", kEnemyTag,
-                                         arena ? fmt::format(" within {:.0f} m of \"{}\"",
-                                                             settings_.arenaRadius, arenaName)
-                                               : std::string()));
+    return BotStatus::failed(fmt::format(
+        "fight: no objects tagged \"{}\"{}", kEnemyTag,
+        arena ? fmt::format(" within {:.0f} m of \"{}\"", settings_.arenaRadius, arenaName)
+              : std::string()));
   startTime_ = bot.time();
   bot.say(fmt::format("fight: {} enemies{}", enemies_.size(),
                       arena ? fmt::format(" in \"{}\"", arenaName) : std::string()));
@@ -143,13 +142,14 @@ BotStatus FightTask::tick(Bot& bot) {
                         bot.time() - startTime_));
   }
   if (bot.playerDead())
-    return BotStatus::failed(fmt::format("fight: the player died with {} of {} enemies down",
-                                         down, enemies_.size()));
+    return BotStatus::failed(
+        fmt::format("fight: the player died with {} of {} enemies down", down, enemies_.size()));
   if (standing == 0) {
     bot.setFire(false);
     bot.stopMoving();
-    return BotStatus::succeeded(fmt::format("fight: all {} enemies down in {:.1f} s, {} trigger pulls",
-                                            enemies_.size(), bot.time() - startTime_, pulls_));
+    return BotStatus::succeeded(
+        fmt::format("fight: all {} enemies down in {:.1f} s, {} trigger pulls", enemies_.size(),
+                    bot.time() - startTime_, pulls_));
   }
 
   engine::GameObject* enemy = nearestStanding(bot);
@@ -186,8 +186,8 @@ BotStatus FightTask::tick(Bot& bot) {
     bot.aimAt(aimPoint(*enemy), settings_.aimTolerance);
     // Fire once the crosshair, the camera's centre ray, is on the enemy: what a player sees.
     const engine::Transform* cam = bot.camera();
-    const bool onTarget = cam && lineHits(bot, cam->position(), cam->forward(),
-                                          settings_.engageRange * 2, *enemy);
+    const bool onTarget =
+        cam && lineHits(bot, cam->position(), cam->forward(), settings_.engageRange * 2, *enemy);
     // Pressed every other frame: a single-shot weapon needs each press, an automatic one
     // still fires at its own rate.
     const bool press = onTarget && !fireHeld_;
@@ -205,7 +205,8 @@ BotStatus FightTask::tick(Bot& bot) {
     std::string why;
     walking_ = walker_.start(bot, enemy->transform().position(), why);
     lastPlan_ = bot.time();
-    if (!walking_) return BotStatus::failed(fmt::format("fight: to \"{}\": {}", enemy->name(), why));
+    if (!walking_)
+      return BotStatus::failed(fmt::format("fight: to \"{}\": {}", enemy->name(), why));
   }
   std::string why;
   if (walker_.step(bot, why) == NavWalker::Progress::Stuck)
@@ -217,10 +218,10 @@ std::string FightTask::progress(Bot& bot) const {
   engine::GameObject* p = bot.player();
   std::string where;
   if (p && current_)
-    where = fmt::format(", {:.1f} m from \"{}\"",
-                        engine::math::distance(p->transform().position(),
-                                               current_->transform().position()),
-                        current_->name());
+    where = fmt::format(
+        ", {:.1f} m from \"{}\"",
+        engine::math::distance(p->transform().position(), current_->transform().position()),
+        current_->name());
   return fmt::format("{} of {} enemies standing{}", standingCount(), enemies_.size(), where);
 }
 

@@ -23,10 +23,10 @@ class FightTask : public BotTask {
   static constexpr const char* kDefaultArena = "TestArena";
 
   struct Settings {
-    float arenaRadius = 60.0f;  // enemies farther than this from the arena are not its enemies
-    float engageRange = 25.0f;  // fire from here on, in sight
-    float aimTolerance = 0.5f;  // degrees; the shot goes when the crosshair is on the enemy
-    double replanSeconds = 1.0; // enemies move: walk paths are re-made this often
+    float arenaRadius = 60.0f;     // enemies farther than this from the arena are not its enemies
+    float engageRange = 25.0f;     // fire from here on, in sight
+    float aimTolerance = 0.5f;     // degrees; the shot goes when the crosshair is on the enemy
+    double replanSeconds = 1.0;    // enemies move: walk paths are re-made this often
     double noEffectSeconds = 2.0;  // firing this long without hurting the enemy: move closer
     double approachSeconds = 2.0;  // and walk toward it this long before trying again
   };
@@ -34,8 +34,7 @@ class FightTask : public BotTask {
   // `arena`: the object whose surroundings hold the enemies; empty means the default, and when
   // the default is not in the scene every enemy counts.
   explicit FightTask(std::string arena) : arena_(std::move(arena)) {}
-  FightTask(std::string arena, Settings settings)
-      : arena_(std::move(arena)), settings_(settings) {}
+  FightTask(std::string arena, Settings settings) : arena_(std::move(arena)), settings_(settings) {}
 
   double timeLimit() const override { return 240.0; }
   BotStatus begin(Bot& bot) override;
@@ -70,7 +69,7 @@ class FightTask : public BotTask {
   int pulls_ = 0;
   bool fireHeld_ = false;
   float lastHealth_ = 0;
-  double lastEffect_ = 0;     // when the enemy last lost health (or the bot started firing)
+  double lastEffect_ = 0;  // when the enemy last lost health (or the bot started firing)
   double approachUntil_ = -1;
   bool firing_ = false;
   size_t downReported_ = 0;

@@ -12,9 +12,7 @@
 namespace bot {
 
 InputPlayer::InputPlayer(engine::Engine& engine, InputTimeline timeline)
-    : engine_(engine),
-      timeline_(std::move(timeline)),
-      controls_(engine) {
+    : engine_(engine), timeline_(std::move(timeline)), controls_(engine) {
   if (timeline_.screenWidth > 0 && timeline_.screenHeight > 0)
     engine.service<engine::InputSystem>().setScreenSize(timeline_.screenWidth,
                                                         timeline_.screenHeight);

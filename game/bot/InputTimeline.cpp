@@ -59,7 +59,9 @@ struct Fault {
   std::string message;
 };
 
-[[noreturn]] void fail(std::string message) { throw Fault{std::move(message)}; }
+[[noreturn]] void fail(std::string message) {
+  throw Fault{std::move(message)};
+}
 
 std::string nameList(const std::set<std::string>& names) {
   std::string out;
@@ -108,8 +110,7 @@ TimelineEntry readEntry(const json& e, float frameTime) {
 
   const auto& allowed = allowedFields().at(out.type);
   for (const auto& [field, value] : e.items()) {
-    if (field == "type" || field == "frame" || field == "time" || allowed.contains(field))
-      continue;
+    if (field == "type" || field == "frame" || field == "time" || allowed.contains(field)) continue;
     fail(fmt::format("\"{}\" takes no field \"{}\" (it takes {})", typeName, field,
                      nameList(allowed)));
   }
@@ -151,8 +152,7 @@ TimelineEntry readEntry(const json& e, float frameTime) {
     case InputEventType::MouseDown:
     case InputEventType::MouseUp:
       if (e.contains("button"))
-        out.mouseButton =
-            whole(e["button"], "button", 0, engine::kMouseButtonCount - 1);
+        out.mouseButton = whole(e["button"], "button", 0, engine::kMouseButtonCount - 1);
       break;
     case InputEventType::Scroll:
       out.delta = point(required("delta"), "delta");
@@ -194,8 +194,8 @@ std::string InputTimeline::where(const TimelineEntry& entry) const {
                      entry.index, inputEventTypeName(entry.type), entry.frame);
 }
 
-std::optional<InputTimeline> InputTimeline::parse(std::string_view source,
-                                                  const std::string& file, std::string& error) {
+std::optional<InputTimeline> InputTimeline::parse(std::string_view source, const std::string& file,
+                                                  std::string& error) {
   const std::string name = file.empty() ? "<input>" : file;
   json doc;
   try {
@@ -216,11 +216,11 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view source,
     const json* events = &doc;
     if (doc.is_object()) {
       for (const auto& [field, value] : doc.items())
-        if (field != "frameTime" && field != "screen" && field != "declare" &&
-            field != "events")
-          fail(fmt::format("unknown field \"{}\" (a timeline has \"frameTime\", \"screen\", "
-                           "\"declare\" and \"events\")",
-                           field));
+        if (field != "frameTime" && field != "screen" && field != "declare" && field != "events")
+          fail(
+              fmt::format("unknown field \"{}\" (a timeline has \"frameTime\", \"screen\", "
+                          "\"declare\" and \"events\")",
+                          field));
       if (doc.contains("frameTime")) {
         at = "frameTime";
         out.frameTime = number(doc["frameTime"], "frameTime", 10.0f);
@@ -263,12 +263,12 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view source,
       // Compared on one clock, so frames and times may be mixed.
       const double moment = entry.time ? *entry.time : (entry.frame - 1) * double(out.frameTime);
       if (lastIndex >= 0 && moment + 1e-9 < lastMoment)
-        fail(fmt::format("goes back in time: {} comes after events[{}] at {}",
-                         entry.time ? fmt::format("time {}", *entry.time)
-                                    : fmt::format("frame {}", entry.frame),
-                         lastIndex,
-                         out.entries.back().time ? fmt::format("time {}", *out.entries.back().time)
-                                                 : fmt::format("frame {}", out.entries.back().frame)));
+        fail(fmt::format(
+            "goes back in time: {} comes after events[{}] at {}",
+            entry.time ? fmt::format("time {}", *entry.time) : fmt::format("frame {}", entry.frame),
+            lastIndex,
+            out.entries.back().time ? fmt::format("time {}", *out.entries.back().time)
+                                    : fmt::format("frame {}", out.entries.back().frame)));
       lastMoment = moment;
       lastIndex = static_cast<int>(i);
       switch (entry.type) {

@@ -56,17 +56,17 @@ std::string_view inputEventTypeName(InputEventType type);
 
 struct TimelineEntry {
   InputEventType type = InputEventType::KeyDown;
-  int frame = 1;                  // the frame whose input latch first sees it
-  std::optional<double> time;     // when the file gave a time instead of a frame
-  std::string key;                // keyDown, keyUp
-  int mouseButton = 0;            // mouseDown, mouseUp: 0 left, 1 right, 2 middle
-  int finger = 0;                 // touches
+  int frame = 1;                      // the frame whose input latch first sees it
+  std::optional<double> time;         // when the file gave a time instead of a frame
+  std::string key;                    // keyDown, keyUp
+  int mouseButton = 0;                // mouseDown, mouseUp: 0 left, 1 right, 2 middle
+  int finger = 0;                     // touches
   std::optional<engine::Vector2> at;  // a screen point in pixels
-  std::string on;                 // a UI object by name: touches, mouse buttons, click
-  std::string name;               // axis, buttonDown, buttonUp
-  float value = 0;                // axis
-  engine::Vector2 delta{0};       // scroll
-  int index = 0;                  // position in the file's list, for messages
+  std::string on;                     // a UI object by name: touches, mouse buttons, click
+  std::string name;                   // axis, buttonDown, buttonUp
+  float value = 0;                    // axis
+  engine::Vector2 delta{0};           // scroll
+  int index = 0;                      // position in the file's list, for messages
 };
 
 class InputTimeline {

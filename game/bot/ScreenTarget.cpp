@@ -21,8 +21,8 @@ engine::GameObject* ScreenTarget::find(engine::Engine& engine, const std::string
   return g;
 }
 
-std::optional<engine::Vector2> ScreenTarget::centre(engine::Engine& engine,
-                                                    const std::string& name, std::string* why) {
+std::optional<engine::Vector2> ScreenTarget::centre(engine::Engine& engine, const std::string& name,
+                                                    std::string* why) {
   engine::GameObject* g = find(engine, name, why);
   if (!g) return std::nullopt;
   const auto corners = g->getComponent<engine::RectTransform>()->worldCorners();

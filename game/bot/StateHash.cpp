@@ -102,6 +102,8 @@ uint64_t StateHash::compute(engine::Engine& engine) {
   return compute(engine, engine::Prefs::store());
 }
 
-std::string StateHash::format(uint64_t hash) { return fmt::format("{:016x}", hash); }
+std::string StateHash::format(uint64_t hash) {
+  return fmt::format("{:016x}", hash);
+}
 
 }  // namespace bot

@@ -10,7 +10,7 @@ namespace bot {
 namespace {
 
 const bool registered = BotTaskRegistry::instance().add(
-    "walk", "walk the player to a named object (--target, default \"TestArena\")",
+    "walk", "walk the player to a named object (--target, default \"Helipad\")",
     [](const BotTaskArgs& args) {
       return std::make_unique<WalkTask>(args.target.empty() ? WalkTask::kDefaultTarget
                                                             : args.target);

@@ -11,7 +11,7 @@ namespace bot {
 
 class WalkTask : public BotTask {
  public:
-  static constexpr const char* kDefaultTarget = "TestArena";
+  static constexpr const char* kDefaultTarget = "Helipad";
 
   explicit WalkTask(std::string target) : target_(std::move(target)) {}
 

@@ -7,7 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/ads/AdsManager.h"
 #include "game/state/EventHandlers.h"
-#include "game/state/MissionNumber.h"
+#include "game/missions/CustomGameManager.h"
 #include "game/state/PreferenceKeys.h"
 
 using engine::Log;
@@ -61,7 +61,7 @@ void UIManager::start() {
   engine::Engine& e = gameObject().engine();
   if (Prefs::getInt(PreferenceKeys::MissionSet) == 0) {
     Prefs::setInt(PreferenceKeys::MissionSet, 1);
-    MissionNumber::currentMissionNumber.get(e) = 0;
+    CustomGameManager::currentMissionNumber.get(e) = 0;
   }
   Instance.claim(*this);
   // The first read creates the starting cash, so the label and the rewards that add to the

@@ -58,6 +58,15 @@ class CommandLine : public ::testing::Test {
     return r;
   }
 
+  // The engine's log lines ("[info] ...", "[warning] ...") taken out of a program's output.
+  static std::string withoutLogLines(const std::string& text) {
+    std::string kept, line;
+    std::istringstream in(text);
+    while (std::getline(in, line))
+      if (line.rfind("[", 0) != 0) kept += line + "\n";
+    return kept;
+  }
+
   static std::string hashOf(const Outcome& r) {
     const std::string mark = "skyway: state hash ";
     const auto at = r.out.find(mark);
@@ -80,7 +89,9 @@ TEST_P(BadInputFile, StopsBeforeAnythingRunsWithOneLineNamingTheFileAndEntry) {
   const std::string path = file("play.json", c.text);
   const Outcome r = skyway("--headless --scene gameplay --hash --input '" + path + "'");
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "skyway: bad input file: " + path + ": " + c.message + "\n");
+  // Names are checked against the loaded scene, whose components may log while they wake; the
+  // program's own words are the one line.
+  EXPECT_EQ(withoutLogLines(r.err), "skyway: bad input file: " + path + ": " + c.message + "\n");
   EXPECT_EQ(r.out.find("headless game loop"), std::string::npos) << r.out;
   EXPECT_EQ(hashOf(r), "") << "nothing ran, so there is no end state";
 }
@@ -117,13 +128,36 @@ TEST_F(CommandLine, TheSameSeedAndInputGiveTheSameHashTwice) {
       {"frame": 40, "type": "keyDown", "key": "space"},
       {"frame": 41, "type": "keyUp", "key": "space"},
       {"time": 1.5, "type": "keyUp", "key": "w"}])");
-  const Outcome a = skyway("--headless --scene gameplay --seed 5 --hash --input '" + path + "'", "a");
-  const Outcome b = skyway("--headless --scene gameplay --seed 5 --hash --input '" + path + "'", "b");
+  const Outcome a =
+      skyway("--headless --scene gameplay --seed 5 --hash --input '" + path + "'", "a");
+  const Outcome b =
+      skyway("--headless --scene gameplay --seed 5 --hash --input '" + path + "'", "b");
   ASSERT_EQ(a.code, 0) << a.err;
   ASSERT_EQ(b.code, 0) << b.err;
   EXPECT_EQ(hashOf(a).size(), 16u) << a.out;
   EXPECT_EQ(hashOf(a), hashOf(b));
   EXPECT_NE(a.out.find("for 151 frames"), std::string::npos) << "the last event and a second";
+}
+
+// The shipped tasks on the gameplay scene, as CI runs them: headless, fast-forwarded, exit 0.
+TEST_F(CommandLine, TheWalkAndFightTasksSucceedOnTheGameplayScene) {
+  for (const char* task : {"walk", "fight"}) {
+    SCOPED_TRACE(task);
+    const Outcome r = skyway(std::string("--autoplay ") + task, task);
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("bot: " + std::string(task) + " on scene 'gameplay'"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("bot: " + std::string(task) + " succeeded after "), std::string::npos)
+        << r.out;
+  }
+}
+
+TEST_F(CommandLine, ABotRunEndsInTheSameStateEveryTime) {
+  const Outcome a = skyway("--autoplay walk --hash", "a");
+  const Outcome b = skyway("--autoplay walk --hash", "b");
+  ASSERT_EQ(a.code, 0) << a.err;
+  EXPECT_EQ(hashOf(a).size(), 16u) << a.out;
+  EXPECT_EQ(hashOf(a), hashOf(b));
 }
 
 TEST_F(CommandLine, AnUnknownBotTaskListsTheTasks) {
@@ -146,9 +180,9 @@ TEST_F(CommandLine, ABotTargetThatDoesNotExistFailsWithItsName) {
     SCOPED_TRACE(task);
     const Outcome r = skyway(std::string("--autoplay ") + task + " --target NoSuchPlace");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("bot task failed: " + std::string(task) +
-                         ": no object named \"NoSuchPlace\""),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("bot task failed: " + std::string(task) + ": no object named \"NoSuchPlace\""),
+        std::string::npos)
         << r.err << r.out;
   }
 }

@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/SdlInputFeeder.h"
@@ -116,6 +119,27 @@ TEST_F(SdlInputFeederTest, ControllerStickDrivesTheNamedAxisBesideTheKeyboard) {
   frame();
   EXPECT_FALSE(input.getButton(pad));
   EXPECT_TRUE(input.getButtonUp(pad));
+}
+
+// A recorder hears what reached the input system, touches with the finger id they were given;
+// records the feeder dropped (an unknown key, a move of a finger never down) are not heard.
+TEST_F(SdlInputFeederTest, TheTapHearsEveryAppliedRecordWithItsFinger) {
+  std::vector<std::pair<InputEventKind, int>> heard;
+  feeder.setTap([&](const InputEventRecord& r, int finger) { heard.emplace_back(r.kind, finger); });
+  feeder.apply({InputEventKind::KeyDown, "w"});
+  feeder.apply({InputEventKind::KeyDown, "no such key"});
+  feeder.apply(touch(InputEventKind::TouchBegan, 901, {10, 10}));
+  feeder.apply(touch(InputEventKind::TouchBegan, 902, {20, 10}));
+  feeder.apply(touch(InputEventKind::TouchMoved, 777, {5, 5}));
+  feeder.apply(touch(InputEventKind::TouchMoved, 902, {25, 10}));
+  feeder.apply(touch(InputEventKind::TouchEnded, 901, {10, 10}));
+  feeder.apply({InputEventKind::ButtonDown, "a"});
+  EXPECT_EQ(heard, (std::vector<std::pair<InputEventKind, int>>{{InputEventKind::KeyDown, -1},
+                                                                {InputEventKind::TouchBegan, 0},
+                                                                {InputEventKind::TouchBegan, 1},
+                                                                {InputEventKind::TouchMoved, 1},
+                                                                {InputEventKind::TouchEnded, 0},
+                                                                {InputEventKind::ButtonDown, -1}}));
 }
 
 TEST_F(SdlInputFeederTest, WindowEventsArriveThroughTheAttachedFeeder) {

@@ -23,6 +23,20 @@ namespace {
 
 using engine::Vector3;
 
+// Deals its object a lethal blow at a given game time.
+class LethalBlow : public engine::Component {
+ public:
+  double at = 0;
+  void update() override {
+    if (done_ || engine::Engine::current()->clock().time < at) return;
+    done_ = true;
+    gameObject().getComponent<shooter::Health>()->takeDamage(1000);
+  }
+
+ private:
+  bool done_ = false;
+};
+
 class BotTest : public ::testing::Test {
  protected:
   BotTest() {
@@ -70,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BotSteer,
                                            SteerCase{0, {-0.5f, 0, 0}, -0.5f, 0},
                                            SteerCase{90, {0, 0, 1}, -1, 0},
                                            SteerCase{180, {1, 0, 0}, -1, 0},
-                                           SteerCase{-90, {0, 5, 1}, 1, 0},  // flattened
+                                           SteerCase{-90, {0, 5, 1}, 1, 0},   // flattened
                                            SteerCase{45, {3, 0, 3}, 0, 1}));  // capped at 1
 
 // An on-screen stick publishing the same axis neither zeroes the bot's push while at rest nor
@@ -119,19 +133,18 @@ TEST_P(BotAim, TurnsTheCameraOntoTheTarget) {
   }
   EXPECT_TRUE(aimed) << "after " << frames << " frames";
   const engine::Transform* cam = bot.camera();
-  EXPECT_LE(engine::math::angle(cam->forward(),
-                                engine::math::normalized(c.target - cam->position())),
-            1.5f);
+  EXPECT_LE(
+      engine::math::angle(cam->forward(), engine::math::normalized(c.target - cam->position())),
+      1.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BotAim,
-    ::testing::Values(AimCase{"Quick", 4, 4, {20, 3, -15}},
-                      AimCase{"Slow", 0.6f, 0.6f, {-20, 1, -30}},
-                      AimCase{"InvertedX", -3, 2, {15, 0, -5}},
-                      AimCase{"InvertedY", 2, -2, {0, 10, 0}},
-                      AimCase{"BehindAndBelow", 5, 5, {3, -4, -25}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BotAim,
+                         ::testing::Values(AimCase{"Quick", 4, 4, {20, 3, -15}},
+                                           AimCase{"Slow", 0.6f, 0.6f, {-20, 1, -30}},
+                                           AimCase{"InvertedX", -3, 2, {15, 0, -5}},
+                                           AimCase{"InvertedY", 2, -2, {0, 10, 0}},
+                                           AimCase{"BehindAndBelow", 5, 5, {3, -4, -25}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class BotButtons : public BotTest {
  protected:
@@ -142,8 +155,8 @@ class BotButtons : public BotTest {
       engine::GameObject* b = engine::GameObject::create(name);
       b->transform().setParent(&canvas->transform(), false);
       auto* rt = b->addComponent<engine::RectTransform>();
-      rt->anchoredPosition = std::string(name) == "Cover" ? engine::Vector2{300, 0}
-                                                          : engine::Vector2{-300, 0};
+      rt->anchoredPosition =
+          std::string(name) == "Cover" ? engine::Vector2{300, 0} : engine::Vector2{-300, 0};
       rt->sizeDelta = {120, 120};
       b->addComponent<engine::Image>();
       b->addComponent<engine::Button>()->onClick.addListener(
@@ -196,6 +209,27 @@ TEST_F(BotTest, WalksRoundTheWallToTheLandmark) {
   EXPECT_GT(result.seconds, 45.0 / 5.0);
   ASSERT_FALSE(said.empty());
   EXPECT_EQ(said[0].rfind("walk: to \"Landmark\" at (0.0, 0.0, 20.0)", 0), 0u) << said[0];
+}
+
+// A target inside something solid is reached at the walkable ground nearest it.
+TEST_F(BotTest, WalksUpToAnObjectItCannotStandIn) {
+  bottest::Yard yard = bottest::buildYard(engine);
+  const auto result = runTask("walk", "Kiosk");
+  EXPECT_TRUE(result.succeeded) << result.reason;
+  const Vector3 p = yard.player->transform().position();
+  // The kiosk's faces are 2 m from its centre; the mesh keeps half a metre off them.
+  EXPECT_LT(std::max(std::abs(p.x - 20), std::abs(p.z + 20)), 2 + 0.5f + 1.6f);
+}
+
+// Struck down on the way (here by a blow one second in), the walk ends and says why.
+TEST_F(BotTest, AWalkEndsWhenThePlayerDies) {
+  bottest::Yard yard = bottest::buildYard(engine);
+  yard.player->addComponent<shooter::Health>();
+  yard.player->addComponent<LethalBlow>()->at = 1.0;
+  const auto result = runTask("walk", "Landmark");
+  EXPECT_FALSE(result.succeeded);
+  EXPECT_EQ(result.reason, "walk: to \"Landmark\": the player died");
+  EXPECT_NEAR(result.seconds, 1.0, 0.05);
 }
 
 TEST_F(BotTest, AWalkToAMissingObjectFailsWithItsName) {

@@ -26,16 +26,16 @@ void TestWalker::fixedUpdate() {
   forward.y = 0;
   forward = engine::math::normalized(forward);
   const Vector3 right{forward.z, 0, -forward.x};
-  Vector3 move = right * engine::Input::getAxis("Horizontal") +
-                 forward * engine::Input::getAxis("Vertical");
+  Vector3 move =
+      right * engine::Input::getAxis("Horizontal") + forward * engine::Input::getAxis("Vertical");
   move = engine::math::clampMagnitude(move, 1.0f) * speed;
   body->setVelocity({move.x, body->velocity().y, move.z});
 }
 
 void TestOrbitCamera::lateUpdate() {
   yaw += engine::Input::getAxis("Mouse X") * sensitivityX;
-  pitch = engine::math::clamp(pitch - engine::Input::getAxis("Mouse Y") * sensitivityY, -70.0f,
-                              70.0f);
+  pitch =
+      engine::math::clamp(pitch - engine::Input::getAxis("Mouse Y") * sensitivityY, -70.0f, 70.0f);
   const engine::Quaternion r = engine::math::euler(pitch, yaw, 0);
   const Vector3 pivot = (target ? target->position() : Vector3{0}) + Vector3{0, 1.6f, 0};
   transform().setPositionAndRotation(pivot - r * engine::math::kForward * distance, r);
@@ -71,8 +71,8 @@ void TestScatter::start() {
   auto& random = engine::Random::current();
   for (int i = 0; i < count; ++i) {
     engine::GameObject* box = engine::GameObject::create("Crate");
-    box->transform().setPosition({random.range(-25.0f, 25.0f), random.range(1.0f, 4.0f),
-                                  random.range(5.0f, 25.0f)});
+    box->transform().setPosition(
+        {random.range(-25.0f, 25.0f), random.range(1.0f, 4.0f), random.range(5.0f, 25.0f)});
     box->addComponent<engine::BoxCollider>();
     box->addComponent<engine::Rigidbody>();
   }
@@ -104,6 +104,7 @@ Yard buildYard(engine::Engine& engine, int enemies, int scatter, bool cover) {
     staticBox(*ground, "Fence", {0, 1.5f, 30.5f * s}, {62, 3, 1});
   }
   if (cover) staticBox(*ground, "LowWall", {0, 0.65f, -10}, {6, 1.3f, 0.6f});
+  staticBox(*ground, "Kiosk", {20, 1.5f, -20}, {4, 3, 4});
   engine::GameObject* landmark = engine::GameObject::create("Landmark");
   landmark->transform().setPosition({0, 0, 20});
 

@@ -65,7 +65,8 @@ struct Yard {
 
 // A 60 x 60 yard; a wall across the middle (x from -15 to 15 at z = 0) that a walk from the
 // south half to the north half has to go round; the player at (0, 0, -15) facing +Z; a
-// "Landmark" at (0, 0, 20). Builds the navigation mesh.
+// "Landmark" at (0, 0, 20); a solid 4 x 3 x 4 "Kiosk" centred at (20, 1.5, -20). Builds the
+// navigation mesh.
 // `cover`: one enemy only, at (0, 1, -5), behind a 1.3 m wall at z = -10 that the camera looks
 // over but a gun held at 1 m cannot shoot over.
 Yard buildYard(engine::Engine& engine, int enemies = 0, int scatter = 0, bool cover = false);

@@ -1,6 +1,5 @@
-// The bot tasks on the real city: the gameplay scene file as the game loads it, with the shooter
-// kit's player and enemies put in where the scene still holds placeholders (the "Player" object
-// without a character, the arena's "EnemySpawn" points without enemies).
+// The bot tasks on the real city: the gameplay scene file as the game loads it, with the player
+// at its spawn and the arena's enemies standing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,14 +16,12 @@
 #include "engine/io/TemplateLibrary.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GuiDrawList.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotRunner.h"
 #include "game/bot/BotTaskRegistry.h"
 #include "kits/shooter/Health.h"
-#include "kits/shooter/ThirdPersonController.h"
 
 namespace {
 
@@ -46,34 +43,10 @@ class GameplayBot : public ::testing::Test {
     auto builder = std::make_shared<engine::JsonSceneBuilder>(content);
     engine.sceneManager().setBuilder(builder);
     ASSERT_TRUE(engine.sceneManager().loadSceneImmediately("gameplay")) << builder->lastError();
-    completeScene();
     bot.setReporter([this](const std::string& line) { said.push_back(line); });
   }
 
-  engine::GameObject* spawn(const std::string& file, const engine::Vector3& at) {
-    std::string error;
-    engine::GameObject* t =
-        engine.service<engine::TemplateLibrary>().load(content + "/templates/" + file, &error);
-    EXPECT_NE(t, nullptr) << error;
-    return t ? engine.instantiate(*t, at, engine::math::kIdentity) : nullptr;
-  }
-
-  void completeScene() {
-    engine::GameObject* placeholder = engine.findWithTag("Player");
-    if (!placeholder || !placeholder->getComponent<shooter::ThirdPersonController>()) {
-      engine::GameObject* spawnPoint = engine.findObject("PlayerSpawn");
-      ASSERT_NE(spawnPoint, nullptr);
-      if (placeholder) engine::Object::destroyImmediate(placeholder);
-      // The player rig brings its own follow camera; the scene's fixed one would draw instead.
-      if (engine::GameObject* fixed = engine.findObject("Main Camera"))
-        engine::Object::destroyImmediate(fixed);
-      ASSERT_NE(spawn("shooter_player.json", spawnPoint->transform().position()), nullptr);
-    }
-    if (engine.findObjectsWithTag("Enemy").empty()) {
-      for (engine::GameObject* s : engine.findObjectsWithTag("EnemySpawn"))
-        ASSERT_NE(spawn("shooter_enemy.json", s->transform().position()), nullptr);
-    }
-  }
+  void TearDown() override { EXPECT_TRUE(engine.missingServices().empty()); }
 
   bot::BotRunResult play(const std::string& task, const std::string& target = "") {
     auto t = bot::BotTaskRegistry::instance().find(task)->make({target});
@@ -86,14 +59,16 @@ class GameplayBot : public ::testing::Test {
   std::vector<std::string> said;
 };
 
-TEST_F(GameplayBot, WalksAcrossTheCityToTheArena) {
+// The helipad lies on open land east of the city, off the pavements the mesh covers: the bot
+// walks the streets to the mesh's nearest point, then straight across to it.
+TEST_F(GameplayBot, WalksAcrossTheCityToTheHelipad) {
   const engine::Vector3 start = bot.player()->transform().position();
   const auto result = play("walk");
   ASSERT_TRUE(result.succeeded) << result.reason;
   const engine::Vector3 end = bot.player()->transform().position();
-  const engine::Vector3 arena = engine.findObject("TestArena")->transform().position();
-  EXPECT_LT(glm::length(engine::Vector3{end.x - arena.x, 0, end.z - arena.z}), 1.6f);
-  EXPECT_GT(glm::length(end - start), 150.0f) << "across the city";
+  const engine::Vector3 pad = engine.findObject("Helipad")->transform().position();
+  EXPECT_LT(glm::length(engine::Vector3{end.x - pad.x, 0, end.z - pad.z}), 1.6f);
+  EXPECT_GT(glm::length(end - start), 250.0f) << "across the city";
   EXPECT_FALSE(bot.playerDead());
 }
 

@@ -49,9 +49,8 @@ class InputPlayerTest : public ::testing::Test {
     rt->anchoredPosition = {200, -100};  // from the screen centre
     rt->sizeDelta = {160, 60};
     b->addComponent<engine::Image>();
-    b->addComponent<engine::Button>()->onClick.addListener([this] {
-      clicks.push_back(static_cast<int>(engine.clock().frameCount));
-    });
+    b->addComponent<engine::Button>()->onClick.addListener(
+        [this] { clicks.push_back(static_cast<int>(engine.clock().frameCount)); });
   }
 
   // Plays `text` for `frames` frames; false with the player's error.
@@ -145,8 +144,9 @@ TEST_F(InputPlayerTest, AMissingUiObjectStopsThePlayWithTheEntryNamed) {
 TEST_F(InputPlayerTest, AnObjectWithoutARectangleIsNoTouchTarget) {
   std::string error;
   EXPECT_FALSE(play(R"([{"frame": 1, "type": "touchBegin", "on": "Probe"}])", 1, error));
-  EXPECT_EQ(error, "t.json: events[0] (touchBegin at frame 1): \"Probe\" is not a UI object (it "
-                   "has no RectTransform)");
+  EXPECT_EQ(error,
+            "t.json: events[0] (touchBegin at frame 1): \"Probe\" is not a UI object (it "
+            "has no RectTransform)");
 }
 
 }  // namespace

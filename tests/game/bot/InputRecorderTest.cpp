@@ -17,7 +17,9 @@ namespace {
 using engine::InputEventKind;
 using engine::InputEventRecord;
 
-InputEventRecord key(InputEventKind kind, const char* name) { return {kind, name}; }
+InputEventRecord key(InputEventKind kind, const char* name) {
+  return {kind, name};
+}
 InputEventRecord at(InputEventKind kind, float x, float y, long long touch = 0) {
   InputEventRecord r{kind, ""};
   r.position = {x, y};

@@ -3,6 +3,8 @@
 // stick, buttons, health bar and minimap sit where a thumb and an eye find them on 1280 x 720.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/city/CityGenerator.h"
 #include "kits/ui/MiniMap.h"
+#include "kits/ui/MiniMapMarker.h"
 #include "kits/ui/OnScreenButton.h"
 #include "kits/ui/OnScreenJoystick.h"
 
@@ -78,7 +81,9 @@ TEST_F(GameplayScene, TheCityIsBuiltAndBakedDuringTheLoad) {
   ASSERT_NE(player, nullptr);
   ASSERT_NE(spawn, nullptr);
   EXPECT_TRUE(player->compareTag("Player"));
-  EXPECT_EQ(player->transform().position(), spawn->transform().position());
+  // The mission manager places the player at the mission's spawn, which for the first mission is
+  // the city's spawn point.
+  EXPECT_LT(glm::distance(player->transform().position(), spawn->transform().position()), 0.01f);
   engine::NavMeshHit hit;
   EXPECT_TRUE(engine::NavMesh::samplePosition(player->transform().position(), hit, 0.3f,
                                               engine::NavMesh::kAllAreas));
@@ -152,10 +157,19 @@ TEST_F(GameplayScene, HealthTopLeftAndTheMinimapTopRightFollowingThePlayer) {
   EXPECT_EQ(map->target.get(), engine.findObject("Player"));
   // It shows the city around the player and the player's own marker in its middle.
   EXPECT_GT(map->visibleFootprints().size(), 20u);
+  // Mission points and targets have markers of their own.
   const auto markers = map->placeMarkers();
-  ASSERT_EQ(markers.size(), 1u);
-  EXPECT_NEAR(markers[0].position.x, r.center().x, 1e-3f);
-  EXPECT_NEAR(markers[0].position.y, r.center().y, 1e-3f);
+  const auto own = std::find_if(markers.begin(), markers.end(), [](const ui::MiniMap::Placement& m) {
+    return m.marker->kind == ui::MiniMapMarkerKind::Player;
+  });
+  ASSERT_NE(own, markers.end());
+  EXPECT_EQ(std::count_if(markers.begin(), markers.end(),
+                          [](const ui::MiniMap::Placement& m) {
+                            return m.marker->kind == ui::MiniMapMarkerKind::Player;
+                          }),
+            1);
+  EXPECT_NEAR(own->position.x, r.center().x, 1e-3f);
+  EXPECT_NEAR(own->position.y, r.center().y, 1e-3f);
 }
 
 }  // namespace

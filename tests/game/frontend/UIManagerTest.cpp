@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Application.h"
 #include "game/state/EventHandlers.h"
-#include "game/state/MissionNumber.h"
+#include "game/missions/CustomGameManager.h"
 #include "game/state/UIBaseScreen.h"
 #include "tests/game/frontend/MenuFixture.h"
 
@@ -17,11 +17,11 @@ namespace {
 class MenuState : public MenuFixture {};
 
 TEST_F(MenuState, FirstStartSetsTheMissionAndAsksForARatingAfterOneSecond) {
-  MissionNumber::currentMissionNumber.get(engine) = 5;
+  CustomGameManager::currentMissionNumber.get(engine) = 5;
   UIManager* m = addManager();
   engine.step(kFrame);
   EXPECT_EQ(Prefs::getInt("MissionSet"), 1);
-  EXPECT_EQ(MissionNumber::currentMissionNumber.get(engine), 0);
+  EXPECT_EQ(CustomGameManager::currentMissionNumber.get(engine), 0);
   EXPECT_EQ(UIManager::Instance.get(engine), m);
   EXPECT_EQ(Prefs::getInt("TotalCash"), 600);  // created at start, so the label reads it
   seconds(0.9);
@@ -36,10 +36,10 @@ TEST_F(MenuState, FirstStartSetsTheMissionAndAsksForARatingAfterOneSecond) {
 TEST_F(MenuState, ALaterStartKeepsTheMissionAndARatedPlayerStaysOnTheMenu) {
   Prefs::setInt("MissionSet", 1);
   Prefs::setInt("rateZ", 1);
-  MissionNumber::currentMissionNumber.get(engine) = 5;
+  CustomGameManager::currentMissionNumber.get(engine) = 5;
   UIManager* m = addManager();
   seconds(2);
-  EXPECT_EQ(MissionNumber::currentMissionNumber.get(engine), 5);
+  EXPECT_EQ(CustomGameManager::currentMissionNumber.get(engine), 5);
   EXPECT_EQ(m->currentState, MainState::main);
   EXPECT_TRUE(mainMenu->activeSelf());
 }
