@@ -40,8 +40,7 @@ TEST_P(ClampAngleTest, WrapsOnceIntoAFullTurnThenClamps) {
 INSTANTIATE_TEST_SUITE_P(Angles, ClampAngleTest,
                          ::testing::Values(ClampCase{-400, -360, 360, -40},
                                            ClampCase{400, -360, 360, 40},
-                                           ClampCase{75, -60, 60, 60},
-                                           ClampCase{-75, -60, 60, -60},
+                                           ClampCase{75, -60, 60, 60}, ClampCase{-75, -60, 60, -60},
                                            ClampCase{30, -60, 60, 30}));
 
 class TouchPadTest : public ::testing::Test {
@@ -114,8 +113,8 @@ TEST_F(TouchPadTest, StunLiftsThePitchAndFadesATwentiethAFrame) {
   frame();  // the first touched frame finds the pad's object to turn
   frame();
   // The pitch shows the kick: rotation about the left axis by yRotation + stunY.
-  const float pitch = math::signedAngle(math::kForward, pivot->transform().localRotation() * math::kForward,
-                                        math::kRight);
+  const float pitch = math::signedAngle(
+      math::kForward, pivot->transform().localRotation() * math::kForward, math::kRight);
   EXPECT_NEAR(-pitch, pad->stunY, 1e-2f);
   EXPECT_NEAR(pad->stunY, 9.025f * 0.95f * 0.95f, 1e-4f);
 }

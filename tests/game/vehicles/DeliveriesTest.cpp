@@ -174,7 +174,8 @@ TEST_F(DeliveriesTest, APassengerBoardsTheCarAndGetsOutAtTheDestination) {
   engine::Ref<GameObject> alive = agentObj;
   pick->DropedItem();
   EXPECT_TRUE(board->DestroyedAfterUSe);
-  EXPECT_LT(math::distance(agentObj->transform().position(), dropAt->transform().position()), 1e-5f);
+  EXPECT_LT(math::distance(agentObj->transform().position(), dropAt->transform().position()),
+            1e-5f);
   EXPECT_EQ(agent->targetPoint.get(), nullptr);
   run(5.1f);
   EXPECT_FALSE(alive);

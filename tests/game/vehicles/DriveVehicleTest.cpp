@@ -47,7 +47,8 @@ TEST_F(DriveVehicleTest, TheCarSequenceStateByState) {
   EXPECT_EQ(player->transform().parent(), &v.seat->transform());
   EXPECT_TRUE(playerBody->isKinematic());
   EXPECT_FALSE(playerCollider->enabled());
-  EXPECT_NEAR(math::distance(player->transform().position(), start), 3 * vehicles_test::kFrame, 1e-4f);
+  EXPECT_NEAR(math::distance(player->transform().position(), start), 3 * vehicles_test::kFrame,
+              1e-4f);
   walkToHandle();
   EXPECT_LT(distanceTo(v.handle), 1e-5f);
   EXPECT_EQ(drive->playerCarStatus, PlayerCarStatus::OpenDoor);
@@ -160,7 +161,8 @@ TEST_F(DriveVehicleTest, TheHelicopterIsChosenOverItsCarSwitchboardAndSwingsItsD
   EXPECT_EQ(param("HeliStatus"), 1.0f);
   EXPECT_EQ(state(), "Drive Heli");
   // 150 degrees at 300 a second: half a second.
-  ASSERT_TRUE(until(0.7f, [&] { return std::fabs(doorYaw(v) - 150.0f) < 1e-2f; }, 30));
+  ASSERT_TRUE(until(
+      0.7f, [&] { return std::fabs(doorYaw(v) - 150.0f) < 1e-2f; }, 30));
   frame(1.0f);
   frame(1.0f);  // inCar straight through
   EXPECT_EQ(drive->playerCarStatus, PlayerCarStatus::RollDoor);

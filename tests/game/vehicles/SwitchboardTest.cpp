@@ -91,8 +91,9 @@ TEST_F(SwitchboardTest, AMissileFliesFromTheMuzzleWithTheTanksDamageAndTheBarrel
   EXPECT_EQ(p.settings.dropOffEnd, 10.0f);
   EXPECT_EQ(p.settings.hitLayer, 1);
   EXPECT_EQ(p.settings.ignoreTags, std::vector<std::string>{"Player"});
-  EXPECT_LT(math::distance(p.settings.startPosition, v.car->MissileFirePoint->transform().position()),
-            1e-4f);
+  EXPECT_LT(
+      math::distance(p.settings.startPosition, v.car->MissileFirePoint->transform().position()),
+      1e-4f);
   // Recoil to -1.66 in 0.08 s, then back to -1.33 in 0.2 s.
   float deepest = 0;
   for (int i = 0; i < 6; ++i) {
@@ -125,7 +126,8 @@ TEST_F(SwitchboardTest, AThrownOutDriverSpeaksAndGoesOnceThoughCalledEveryFrame)
   }
   EXPECT_FALSE(v.car->driving);
   ASSERT_TRUE(alive);
-  EXPECT_LT(math::distance(driver->transform().position(), v.handle->transform().position()), 1e-4f);
+  EXPECT_LT(math::distance(driver->transform().position(), v.handle->transform().position()),
+            1e-4f);
   EXPECT_EQ(driver->transform().parent(), nullptr);
   EXPECT_EQ(voice->clip, v.car->deathSoundClips[0]);
   // Removed 10 s after the first call, not put off by the later ones.
@@ -175,7 +177,8 @@ TEST_F(SwitchboardTest, APoliceDriverWalksToTheDoorAndHoldsItOpen) {
   EXPECT_FALSE(v.car->driving);
   EXPECT_TRUE(v.car->Anim->getBool("Police"));
   run(0.5f);
-  EXPECT_LT(math::distance(driver->transform().position(), v.handle->transform().position()), 0.01f);
+  EXPECT_LT(math::distance(driver->transform().position(), v.handle->transform().position()),
+            0.01f);
   EXPECT_NEAR(doorYaw(v), 45.0f, 0.1f);
 }
 

@@ -5,13 +5,13 @@
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
 #include "game/state/Constants.h"
 #include "game/vehicles/FollowTargetCamera.h"
 #include "game/vehicles/GameUI.h"
 #include "game/vehicles/HelicopterController.h"
 #include "game/vehicles/VehicleSettings.h"
 #include "game/vehicles/steerReset.h"
-#include "engine/ui/Slider.h"
 
 namespace {
 
@@ -90,13 +90,14 @@ class SchemeTest : public ::testing::Test {
       buttons.push_back(engine::GameObject::create(name));
     heliA = engine::GameObject::create("HeliA")->addComponent<TarnHeli::HelicopterController>();
     heliB = engine::GameObject::create("HeliB")->addComponent<TarnHeli::HelicopterController>();
-    rig = engine::GameObject::create("Rig")->addComponent<FollowTargetCamera>([&](FollowTargetCamera& f) {
-      f.forward = buttons[0];
-      f.backward = buttons[1];
-      f.leftBtn = buttons[2];
-      f.rightBtn = buttons[3];
-      f.joystick = buttons[4];
-    });
+    rig = engine::GameObject::create("Rig")->addComponent<FollowTargetCamera>(
+        [&](FollowTargetCamera& f) {
+          f.forward = buttons[0];
+          f.backward = buttons[1];
+          f.leftBtn = buttons[2];
+          f.rightBtn = buttons[3];
+          f.joystick = buttons[4];
+        });
     chooser = engine::GameObject::create("Chooser");
     settings = chooser->addComponent<VehicleSettings>();
     e.step(0.02f);
@@ -169,8 +170,10 @@ TEST_F(SchemeTest, HelicopterButtonsHoldTheirFlags) {
 
 TEST(SteerReset, LettingGoCentresTheSlider) {
   engine::Engine e;
-  auto* slider = engine::GameObject::create("Steering")->addComponent<engine::Slider>(
-      [](engine::Slider& s) { s.minValue = -1; });
+  auto* slider =
+      engine::GameObject::create("Steering")->addComponent<engine::Slider>([](engine::Slider& s) {
+        s.minValue = -1;
+      });
   auto* reset = engine::GameObject::create("Reset")->addComponent<steerReset>();
   reset->Slider = slider;
   slider->setValue(-0.7f);
