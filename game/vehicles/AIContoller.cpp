@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/io/TemplateLibrary.h"
 #include "kits/driving/TrafficAI.h"
 #include "kits/driving/TrafficSystem.h"
 #include "kits/driving/VehicleFollowCamera.h"
@@ -22,11 +24,11 @@ void AIContoller::describe(engine::Fields& f) {
       "vehicleCamera", vehicleCamera)("playerCamera", playerCamera)(
       "vehicleTemplates", vehicleTemplates)("humanTemplates", humanTemplates)(
       "policeManTemplates", policeManTemplates)("policeVehicleTemplates", policeVehicleTemplates)(
-      "currentVehicles", currentVehicles)("currentHumans", currentHumans)(
-      "currentPoliceMan", currentPoliceMan)("currentPoliceVehicle", currentPoliceVehicle)(
-      "player", player)("frameCount", frameCount)("dt", dt)("fps", fps)("updateRate", updateRate)(
-      "spawnMinDistance", spawnMinDistance)("spawnMaxDistance", spawnMaxDistance)("despawnDistance",
-                                                                                  despawnDistance);
+      "vehicleTemplateFiles", vehicleTemplateFiles)("currentVehicles", currentVehicles)(
+      "currentHumans", currentHumans)("currentPoliceMan", currentPoliceMan)(
+      "currentPoliceVehicle", currentPoliceVehicle)("player", player)("frameCount", frameCount)(
+      "dt", dt)("fps", fps)("updateRate", updateRate)("spawnMinDistance", spawnMinDistance)(
+      "spawnMaxDistance", spawnMaxDistance)("despawnDistance", despawnDistance);
 }
 
 void AIContoller::awake() {
@@ -35,6 +37,19 @@ void AIContoller::awake() {
 }
 
 void AIContoller::start() {
+  if (auto* library = gameObject().engine().findService<engine::TemplateLibrary>()) {
+    for (const std::string& file : vehicleTemplateFiles) {
+      std::string error;
+      // Relative paths are under the content root, as every asset path is.
+      const std::string& root = engine::AssetLibrary::instance().root();
+      const std::string path =
+          !file.empty() && file[0] != '/' && !root.empty() ? root + "/" + file : file;
+      if (engine::GameObject* t = library->load(path, &error))
+        vehicleTemplates.push_back(t);
+      else
+        engine::Log::warning("AIContoller: " + error);
+    }
+  }
   auto* traffic = gameObject().engine().findService<driving::TrafficSystem>();
   if (traffic && !traffic->player())
     traffic->setPlayer(gameObject().engine().findWithTag("Player"));

@@ -5,6 +5,7 @@
 // sight, and AI cars left far behind leave again. It also tells the driving kit whom the police
 // chase (the object tagged "Player").
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -33,6 +34,8 @@ class AIContoller : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> humanTemplates;
   std::vector<engine::Ref<engine::GameObject>> policeManTemplates;
   std::vector<engine::Ref<engine::GameObject>> policeVehicleTemplates;
+  // Template files (paths under the content root) whose roots join vehicleTemplates at start.
+  std::vector<std::string> vehicleTemplateFiles;
   int currentVehicles = 0;
   int currentHumans = 0;
   int currentPoliceMan = 0;

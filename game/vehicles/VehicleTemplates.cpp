@@ -136,7 +136,7 @@ GameObject* carBase(const std::string& name, const CarShape& s, CarComponents** 
   box->setSize({s.bodySize.x, 0.9f, s.bodySize.z});
   box->setCenter({0, 0.15f, 0});
 
-  part(*root, "Body", {0, 0.05f, 0}, s.bodySize, s.color);
+  part(*root, "Bodywork", {0, 0.05f, 0}, s.bodySize, s.color);
   part(*root, "Cabin", {0, 0.55f, -0.3f}, {s.bodySize.x - 0.2f, 0.5f, s.bodySize.z * 0.5f}, kGlass);
   part(*root, "Roof", {0, 0.82f, -0.3f}, {s.bodySize.x - 0.25f, 0.06f, s.bodySize.z * 0.48f},
        s.color);
@@ -287,19 +287,19 @@ GameObject* VehicleTemplates::buildBike() {
 
 GameObject* VehicleTemplates::buildTank() {
   CarShape s;
-  s.bodySize = {3.0f, 0.9f, 5.6f};
+  s.bodySize = {2.6f, 0.9f, 5.6f};
   s.mass = 9000;
   s.wheelRadius = 0.5f;
-  s.track = 1.2f;
+  s.track = 1.0f;
   s.axle = 1.9f;
   s.color = {0.32f, 0.38f, 0.22f, 1};
   CarComponents* board = nullptr;
   GameObject* root = carBase("Tank", s, &board);
   // Tracks over the wheels, a turret and its barrel.
-  part(*root, "TrackLeft", {-1.35f, -0.25f, 0}, {0.5f, 0.7f, 5.8f}, {0.12f, 0.12f, 0.1f, 1});
-  part(*root, "TrackRight", {1.35f, -0.25f, 0}, {0.5f, 0.7f, 5.8f}, {0.12f, 0.12f, 0.1f, 1});
+  part(*root, "TrackLeft", {-1.15f, -0.25f, 0}, {0.45f, 0.7f, 5.8f}, {0.12f, 0.12f, 0.1f, 1});
+  part(*root, "TrackRight", {1.15f, -0.25f, 0}, {0.45f, 0.7f, 5.8f}, {0.12f, 0.12f, 0.1f, 1});
   GameObject* turret = node(*root, "Turret", {0, 0.9f, -0.3f});
-  part(*turret, "TurretBody", {0, 0.2f, 0}, {1.9f, 0.6f, 2.4f}, s.color);
+  part(*turret, "TurretBody", {0, 0.2f, 0}, {1.7f, 0.6f, 2.4f}, s.color);
   GameObject* mount = node(*turret, "BarrelMount", {0, 0.25f, 3.2f});
   GameObject* barrel = part(*mount, "Barrel", {0, 0, CarComponents::kRestZ}, {0.2f, 1.3f, 0.2f},
                             {0.25f, 0.3f, 0.18f, 1}, PrimitiveType::Cylinder, {90, 0, 0});

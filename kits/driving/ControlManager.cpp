@@ -18,6 +18,14 @@ SKYWAY_REGISTER_AS(driving::ControlManager, "driving.ControlManager")
 namespace driving {
 
 namespace math = engine::math;
+
+namespace {
+// A button the scene may not have (its on-screen control hidden or absent) reads as released,
+// without a warning for each frame it is asked about.
+bool held(const std::string& name) {
+  return engine::VirtualInput::buttonExists(name) && engine::VirtualInput::getButton(name);
+}
+}  // namespace
 using engine::Input;
 using engine::KeyCode;
 using engine::VirtualInput;
@@ -63,10 +71,10 @@ void ControlManager::showGetIn(bool shown) {
 }
 
 float ControlManager::readSteer(float dt) {
-  const bool left = Input::getKey(KeyCode::A) || Input::getKey(KeyCode::LeftArrow) ||
-                    VirtualInput::getButton(leftButton);
-  const bool right = Input::getKey(KeyCode::D) || Input::getKey(KeyCode::RightArrow) ||
-                     VirtualInput::getButton(rightButton);
+  const bool left =
+      Input::getKey(KeyCode::A) || Input::getKey(KeyCode::LeftArrow) || held(leftButton);
+  const bool right =
+      Input::getKey(KeyCode::D) || Input::getKey(KeyCode::RightArrow) || held(rightButton);
   if (controlMode == ControlMode::touch && steering == SteeringInput::slider && steeringSlider)
     return math::clamp(steeringSlider->value(), -1.0f, 1.0f);
   if (controlMode == ControlMode::touch && steering == SteeringInput::tilt) {
@@ -98,26 +106,24 @@ void ControlManager::update() {
   const float now = engine::Time::time();
   // A press is the frame a button goes down, seen by its held state, however the frame that
   // pressed it was counted.
-  const bool inHeld = VirtualInput::getButton(getInName);
-  const bool outHeld = VirtualInput::getButton(getOutName);
+  const bool inHeld = held(getInName);
+  const bool outHeld = held(getOutName);
   if (inHeld && !getInHeld_) c.pressGetIn(now);
   if (outHeld && !getOutHeld_) c.pressGetOut(now);
   getInHeld_ = inHeld;
   getOutHeld_ = outHeld;
 
   const float dt = engine::Time::deltaTime();
-  c.throttle = Input::getKey(KeyCode::W) || Input::getKey(KeyCode::UpArrow) ||
-                       VirtualInput::getButton(throttleButton)
+  c.throttle = Input::getKey(KeyCode::W) || Input::getKey(KeyCode::UpArrow) || held(throttleButton)
                    ? 1.0f
                    : 0.0f;
-  c.brake = Input::getKey(KeyCode::S) || Input::getKey(KeyCode::DownArrow) ||
-                    VirtualInput::getButton(brakeButton)
+  c.brake = Input::getKey(KeyCode::S) || Input::getKey(KeyCode::DownArrow) || held(brakeButton)
                 ? 1.0f
                 : 0.0f;
-  c.handbrake = Input::getKey(KeyCode::Space) || VirtualInput::getButton(handbrakeButton);
+  c.handbrake = Input::getKey(KeyCode::Space) || held(handbrakeButton);
   c.steer = readSteer(dt);
-  c.heliUp = Input::getKey(KeyCode::E) || VirtualInput::getButton(climbButton);
-  c.heliDown = Input::getKey(KeyCode::Q) || VirtualInput::getButton(descendButton);
+  c.heliUp = Input::getKey(KeyCode::E) || held(climbButton);
+  c.heliDown = Input::getKey(KeyCode::Q) || held(descendButton);
 
   if (getOutButton) {
     const bool shown = controlMode == ControlMode::touch && c.driving;
