@@ -104,14 +104,15 @@ GameObject* driver(GameObject& root, const Vector3& seat, const Color& shirt) {
   return d;
 }
 
-GameObject* handle(GameObject& root, const Vector3& at) {
-  // Where the player stands to open the door, facing the car.
+// Where the player stands to open the door, facing the vehicle. The trigger reaches along
+// `length` of the vehicle and `across` over it, so the player may step up on either side.
+GameObject* handle(GameObject& root, const Vector3& at, float length, float across) {
   GameObject* h = node(root, "HandleTrigger", at, 90);
   h->setTag("HandleTrigger");
   auto* t = h->addComponent<engine::BoxCollider>();
   t->setIsTrigger(true);
-  t->setSize({1.6f, 2.0f, 1.6f});
-  t->setCenter({0, 1.0f, 0});
+  t->setSize({length, 2.0f, across});
+  t->setCenter({0, 1.0f, across * 0.5f - 0.6f});
   return h;
 }
 
@@ -160,8 +161,10 @@ GameObject* carBase(const std::string& name, const CarShape& s, CarComponents** 
   // The driver's door on its hinge at the front edge, swinging open outward.
   GameObject* pivot = node(*root, "DoorPivot", {-s.bodySize.x * 0.5f - 0.02f, 0.3f, 0.75f});
   part(*pivot, "Door", {0, 0, -0.55f}, {0.06f, 0.5f, 1.1f}, s.color);
-  GameObject* h = handle(*root, {-s.bodySize.x * 0.5f - 0.8f, -0.6f, 0.2f});
-  GameObject* seat = node(*root, "SitPoint", {-0.4f, -0.35f, 0.0f});
+  GameObject* h = handle(*root, {-s.bodySize.x * 0.5f - 0.8f, -0.6f, 0.2f}, s.bodySize.z + 1.2f,
+                         s.bodySize.x + 2.2f);
+  // Low: the player has no sitting pose, so standing in the footwell keeps the head under the roof.
+  GameObject* seat = node(*root, "SitPoint", {-0.4f, -1.0f, 0.0f});
   GameObject* bonnet = node(*root, "BonnetView", {0, 0.95f, 0.6f});
   GameObject* d = driver(*root, seat->transform().localPosition(), s.shirt);
 
@@ -258,7 +261,7 @@ GameObject* VehicleTemplates::buildBike() {
   // The tyres pull at the height of the centre of mass, so a turn never rolls the bike over.
   front.collider->forceAppPointDistance = rear.collider->forceAppPointDistance = 0.5f;
 
-  GameObject* h = handle(*root, {-1.0f, -0.6f, 0});
+  GameObject* h = handle(*root, {-1.0f, -0.6f, 0}, 2.6f, 2.6f);
   GameObject* seat = node(*lean, "SitPoint", {0, -0.05f, -0.3f});
   GameObject* rider = driver(*root, seat->transform().position(), {0.5f, 0.1f, 0.1f});
   engine::AudioSource* hum = sound(*root, "clip:tone:95:1", true, 0.2f);
@@ -267,7 +270,10 @@ GameObject* VehicleTemplates::buildBike() {
     p.leanModel = lean;
     p.engineSound = hum;
     p.brakeTorque = 900;
+    // Two wheels a metre and a half apart turn tightly: a narrow lock keeps the bike steady.
+    p.maxSteerAngle = 20;
     p.highSpeedSteerAngle = 5;
+    p.highSpeed = 60;
     p.drivetrain.finalDrive = 2.6f;
     p.drivetrain.torqueCurve.points = {{800, 45}, {4000, 75}, {7000, 60}};
   });

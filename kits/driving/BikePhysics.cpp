@@ -49,10 +49,13 @@ void BikePhysics::stepVehicle(float dt) {
       ++grounded;
     }
   }
-  if (grounded > 0) h = std::max(contact / static_cast<float>(grounded), 0.1f);
+  if (grounded > 0) h = math::clamp(contact / static_cast<float>(grounded), 0.1f, 1.5f);
   const float rollInertia = std::max(rb->inertiaTensor().z + rb->mass() * h * h, 1e-3f);
-  const float accel = uprightStrength * rollRad - uprightDamping * rollRate;
-  rb->addTorque(fwd * (accel * rollInertia));
+  // Held to what a rider can do: a bike knocked flat comes up again slowly instead of being
+  // flung about by a torque that grows with the fall.
+  const float accel = math::clamp(uprightStrength * rollRad - uprightDamping * rollRate,
+                                  -kMaxRighting, kMaxRighting);
+  if (std::isfinite(accel)) rb->addTorque(fwd * (accel * rollInertia));
 
   const float wanted = -math::clamp(steer, -1.0f, 1.0f) * maxLeanAngle *
                        (leanFullSpeed > 0 ? math::clamp01(speed() / leanFullSpeed) : 1.0f);

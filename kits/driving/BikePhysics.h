@@ -16,6 +16,8 @@ class BikePhysics : public VehiclePhysics {
   float uprightStrength = 60;                 // righting acceleration per radian of roll, 1/s^2
   float uprightDamping = 15;                  // damping of the roll rate, 1/s
 
+  static constexpr float kMaxRighting = 40;  // rad/s^2 the righting may ask for at most
+
   float leanAngle() const { return lean_; }
   // The body's roll from upright, degrees, positive leaning right.
   float roll() const;
