@@ -36,6 +36,7 @@
 #include "game/vehicles/GameLayers.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/driving/ControlFlags.h"
+#include "kits/driving/TrafficSystem.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
   engine.addService<engine::WebService>();
   engine.addService<engine::TemplateLibrary>();
   engine.addService<driving::ControlFlags>();
+  engine.addService<driving::TrafficSystem>();
   engine.addService<ads::AdSdk>();
   engine.sceneManager().setBuildList(app::buildList());
   engine.sceneManager().setBuilder(std::make_shared<engine::JsonSceneBuilder>(options.content));

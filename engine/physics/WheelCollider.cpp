@@ -35,8 +35,14 @@ void WheelCollider::simulate(float h, int wheelsOnBody) {
   Rigidbody* rb = attachedRigidbody();
   if (!rb || !world_ || h <= 0 || rb->isKinematic()) return;
   // A parked body that fell asleep stays asleep (and keeps its last ground contact) until the
-  // motor drives it or something else wakes it.
-  if (rb->isSleeping() && motorTorque == 0) return;
+  // motor drives it, its brake lets go (on a slope it has to roll away) or something else
+  // wakes it.
+  const bool brakeEased = brakeTorque < lastBrake_;
+  lastBrake_ = brakeTorque;
+  if (rb->isSleeping()) {
+    if (motorTorque == 0 && !brakeEased) return;
+    rb->wakeUp();
+  }
   const Transform& t = transform();
   const Vector3 up = t.up();
   const Vector3 top = t.transformPoint(center);
@@ -48,15 +54,16 @@ void WheelCollider::simulate(float h, int wheelsOnBody) {
   const float previous = compression_;
   grounded_ = world_->raycast(top, -up, reach, Physics::kDefaultRaycastLayers,
                               QueryTriggerInteraction::Ignore, &ground, rb);
+  // The wheel is a spinning mass: the motor turns it, the brake holds it back, and the tyre
+  // couples it to the ground through the slip between its rim and the road.
+  float w = omega_ + motorTorque / inertia * h;
+  const float brakeStep = brakeTorque / inertia * h;
+  const bool held = brakeTorque > 0 && std::fabs(w) <= brakeStep;  // the brake stops it
+  w = math::moveTowards(w, 0.0f, brakeStep);
   if (!grounded_) {
     compression_ = 0;
     hit_ = WheelHit{};
-    // A wheel in the air spins up under the motor and slows under the brake.
-    float w = rpm_ / rpmPerRadS;
-    w += motorTorque / inertia * h;
-    w = math::moveTowards(w, 0.0f, brakeTorque / inertia * h);
-    rpm_ = w * rpmPerRadS;
-    spinAngle_ = math::repeat(spinAngle_ + w * h * math::kRad2Deg, 360.0f);
+    setSpin(w, h, rpmPerRadS);
     return;
   }
 
@@ -83,41 +90,70 @@ void WheelCollider::simulate(float h, int wheelsOnBody) {
   // Below the blend speed the slip ratios shrink towards zero instead of blowing up.
   const float denom = std::max(std::fabs(vf), std::max(slipBlendSpeed, 1e-3f));
 
-  // Sideways: the slip ratio picks the grip, never more than stops the slide this step.
+  // Slip along and across the tyre. Both share one grip: each is measured against its own
+  // curve's peak, so a spinning or locked wheel loses its side grip and the car slides.
+  const float fwdPeak = std::max(forwardFriction.extremumSlip, 1e-4f);
+  const float sidePeak = std::max(sidewaysFriction.extremumSlip, 1e-4f);
   const float sideSlip = vs / denom;
-  float fy = -math::sign(vs) * sidewaysFriction.evaluate(sideSlip) * load;
+  const float ny = sideSlip / sidePeak;
+  // The grip along the tyre for a slip speed (rim minus road) that remains after the step.
+  auto grip = [&](float slipSpeed) {
+    const float nx = slipSpeed / denom / fwdPeak;
+    const float n = std::sqrt(nx * nx + ny * ny);
+    return n > 0 ? (nx / n) * forwardFriction.evaluate(n * fwdPeak) * load : 0.0f;
+  };
+  // The grip changes the slip it acts on within the step: it slows the wheel (unless the brake
+  // holds it) and speeds the body. Solve for the force that agrees with the slip it leaves, so
+  // a light wheel on a long step neither overshoots nor reads a slip it never has.
+  const float coupling = h * ((held ? 0.0f : radius * radius / inertia) + 1.0f / share);
+  const float slipBefore = w * radius - vf;
+  // Past its peak the curve falls, so a wheel pushed hard may both grip and slide; it takes
+  // the grip when it can (the largest force that agrees), sliding only once it has broken away.
+  const float dir = math::sign(slipBefore);
+  const float most = std::fabs(slipBefore) / coupling;
+  auto excess = [&](float f) { return dir * grip(slipBefore - dir * f * coupling) - f; };
+  constexpr int kScan = 12;
+  float lo = 0, hi = most;
+  for (int k = kScan - 1; k >= 0; --k) {
+    const float f = most * static_cast<float>(k) / kScan;
+    if (excess(f) >= 0) {
+      lo = f;
+      hi = most * static_cast<float>(k + 1) / kScan;
+      break;
+    }
+  }
+  for (int i = 0; i < 12; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    if (excess(mid) >= 0)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  float fx = dir * lo;
+  const float slipAfter = slipBefore - fx * coupling;
+  const float fwdSlip = slipAfter / denom;
+  const float nx = fwdSlip / fwdPeak;
+  const float combined = std::sqrt(nx * nx + ny * ny);
+  float fy = combined > 0 ? -(ny / combined) * sidewaysFriction.evaluate(combined * sidePeak) * load
+                          : 0.0f;
+  // The side grip may not more than cancel the slide within the step.
   const float stopSide = std::fabs(vs) * share / h;
   fy = math::clamp(fy, -stopSide, stopSide);
-
-  // Forwards: the drive and brake ask for a force; up to the curve's peak the tyre grips at the
-  // slip that gives it, beyond that it slides at the asymptote.
-  const float drive = motorTorque / radius;
-  const float brakeMax = brakeTorque / radius;
-  const float brake = math::clamp(-vf * share / h, -brakeMax, brakeMax);
-  const float demand = drive + brake;
-  const float peak = forwardFriction.evaluate(forwardFriction.extremumSlip) * load;
-  float fx, fwdSlip;
-  bool sliding = false;
-  if (std::fabs(demand) <= peak && peak > 0) {
-    fx = demand;
-    const float r = std::fabs(demand) / peak;
-    fwdSlip = math::sign(demand) * (1.0f - std::sqrt(std::max(0.0f, 1.0f - r))) *
-              forwardFriction.extremumSlip;
-    if (demand == 0) fwdSlip = 0;
+  if (held) {
+    // The brake takes the tyre's pull on the wheel up to what it has left this step.
+    const float spare =
+        std::max(brakeTorque - std::fabs(omega_ + motorTorque / inertia * h) * inertia / h, 0.0f);
+    const float pull = fx * radius;
+    if (std::fabs(pull) > spare) w -= math::sign(pull) * (std::fabs(pull) - spare) / inertia * h;
   } else {
-    sliding = true;
-    fwdSlip =
-        math::sign(demand) * std::max(forwardFriction.asymptoteSlip, forwardFriction.extremumSlip);
-    fx = math::sign(demand) * forwardFriction.evaluate(fwdSlip) * load;
+    w -= fx * radius / inertia * h;
   }
+  setSpin(w, h, rpmPerRadS);
 
-  // Wheel spin: rolling, plus the slip; a wheel locked by its brake stops.
-  float w = (vf + fwdSlip * denom) / radius;
-  if (sliding && brakeMax > std::fabs(drive)) w = 0;
-  rpm_ = w * rpmPerRadS;
-  spinAngle_ = math::repeat(spinAngle_ + w * h * math::kRad2Deg, 360.0f);
-
-  rb->addForceAtPosition(normal * load + fwd * fx + side * fy, point);
+  rb->addForceAtPosition(normal * load, point);
+  // The tyre's pull acts where forceAppPointDistance puts it: raised toward the centre of mass
+  // it rolls the body less (a bike or a tall car stays up in the turns).
+  rb->addForceAtPosition(fwd * fx + side * fy, point + up * forceAppPointDistance);
 
   hit_.point = point;
   hit_.normal = normal;
@@ -129,12 +165,19 @@ void WheelCollider::simulate(float h, int wheelsOnBody) {
   hit_.collider = ground.collider;
 }
 
+void WheelCollider::setSpin(float w, float h, float rpmPerRadS) {
+  omega_ = w;
+  rpm_ = w * rpmPerRadS;
+  spinAngle_ = math::repeat(spinAngle_ + w * h * math::kRad2Deg, 360.0f);
+}
+
 void WheelCollider::describe(Fields& f) {
   Component::describe(f);
   f("center", center)("radius", radius)("suspensionDistance", suspensionDistance)(
       "suspensionSpring", suspensionSpring)("mass", mass)("motorTorque", motorTorque)(
       "brakeTorque", brakeTorque)("steerAngle", steerAngle)("forwardFriction", forwardFriction)(
-      "sidewaysFriction", sidewaysFriction)("slipBlendSpeed", slipBlendSpeed);
+      "sidewaysFriction", sidewaysFriction)("slipBlendSpeed", slipBlendSpeed)(
+      "forceAppPointDistance", forceAppPointDistance);
 }
 
 void WheelCollider::onEnable() {

@@ -130,6 +130,93 @@ TEST_F(WheelColliderTest, WheelsInTheAirAreNotGrounded) {
   }
 }
 
+// Rim speed of a wheel from its spin, m/s.
+float rimSpeed(const engine::WheelCollider& w) {
+  return w.rpm() * 2.0f * engine::math::kPi / 60.0f * w.radius;
+}
+
+TEST_F(WheelColliderTest, ModerateTorqueRollsTheWheelsWithTheCar) {
+  car.setMotor(150);
+  phystest::simulate(engine, 2.0f);
+  ASSERT_GT(car.forwardSpeed(), 3.0f);
+  for (auto* w : car.wheels)
+    EXPECT_NEAR(rimSpeed(*w), car.forwardSpeed(), 0.1f * car.forwardSpeed());
+}
+
+TEST_F(WheelColliderTest, TorqueBeyondTheGripSpinsTheWheels) {
+  // About 860 N m of grip per wheel against 3000 N m of motor: the wheels spin up and slip.
+  car.setMotor(3000);
+  phystest::simulate(engine, 0.5f);
+  const float v = car.forwardSpeed();
+  ASSERT_GT(v, 0.5f);
+  for (auto* w : car.wheels) {
+    EXPECT_GT(rimSpeed(*w), 3.0f * v);
+    engine::WheelHit hit;
+    ASSERT_TRUE(w->getGroundHit(hit));
+    EXPECT_GT(hit.forwardSlip, w->forwardFriction.asymptoteSlip);
+  }
+}
+
+TEST_F(WheelColliderTest, AHardBrakeLocksTheWheelsAndTheCarSkids) {
+  car.setMotor(600);
+  phystest::simulate(engine, 2.0f);
+  const float speed = car.forwardSpeed();
+  ASSERT_GT(speed, 8.0f);
+  car.setMotor(0);
+  car.setBrake(6000);
+  phystest::simulate(engine, 0.4f);
+  const float skidding = car.forwardSpeed();
+  EXPECT_GT(skidding, 2.0f);
+  for (auto* w : car.wheels) {
+    EXPECT_NEAR(w->rpm(), 0.0f, 1.0f);
+    engine::WheelHit hit;
+    ASSERT_TRUE(w->getGroundHit(hit));
+    EXPECT_NEAR(hit.forwardSlip, -1.0f, 0.02f);  // the road runs past the locked tyre
+  }
+  // Sliding at the curve's asymptote (half the load): about 4.9 m/s^2.
+  EXPECT_NEAR((speed - skidding) / 0.4f, 0.5f * 9.81f, 1.2f);
+  phystest::simulate(engine, 3.0f);
+  EXPECT_NEAR(car.forwardSpeed(), 0.0f, 0.05f);
+}
+
+TEST_F(WheelColliderTest, ABrakedCarStaysOnASlope) {
+  // The ground tilted 10 degrees about x: the car faces down the slope on its brakes.
+  engine::Engine e;
+  engine::GameObject* ground = phystest::addGround(0.0f, {200, 1, 200});
+  ground->transform().setRotation(engine::math::euler(10, 0, 0));
+  phystest::Car c = phystest::addCar({0, 1.2f, 0});
+  c.root->transform().setRotation(engine::math::euler(10, 0, 0));
+  c.setBrake(3000);
+  phystest::simulate(e, 2.0f);
+  const Vector3 start = c.root->transform().position();
+  phystest::simulate(e, 3.0f);
+  EXPECT_LT(glm::length(c.root->transform().position() - start), 0.05f);
+  c.setBrake(0);
+  phystest::simulate(e, 2.0f);
+  EXPECT_GT(glm::length(c.root->transform().position() - start), 1.0f);  // let go, it rolls
+}
+
+TEST_F(WheelColliderTest, TyreForcesRaisedTowardTheCentreOfMassRollTheBodyLess) {
+  // The same hard turn with the tyres pulling at the road and half a metre above it.
+  float roll[2];
+  for (int i = 0; i < 2; ++i) {
+    engine::Engine e;
+    phystest::addGround(0.0f, {2000, 1, 2000});
+    phystest::Car c = phystest::addCar({0, 0.8f, 0});
+    for (auto* w : c.wheels) w->forceAppPointDistance = i == 0 ? 0.0f : 0.5f;
+    phystest::simulate(e, 1.0f);
+    c.setMotor(500);
+    phystest::simulate(e, 2.5f);
+    c.setMotor(150);
+    c.setSteer(25);
+    phystest::simulate(e, 1.5f);
+    roll[i] = std::fabs(engine::math::signedAngle(engine::math::kUp, c.root->transform().up(),
+                                                  c.root->transform().forward()));
+  }
+  EXPECT_GT(roll[0], 1.0f);
+  EXPECT_LT(roll[1], 0.5f * roll[0]);
+}
+
 struct CurveCase {
   float slip;
   float expected;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "kits/driving/ControlFlags.h"
+#include "kits/driving/TrafficSystem.h"
 #include "engine/anim/AnimatorService.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
@@ -38,6 +40,8 @@ class GameplayBot : public ::testing::Test {
     engine.addService<engine::NavigationService>();
     engine.addService<engine::AnimatorService>();
     engine.addService<engine::AudioMixer>();
+    engine.addService<driving::ControlFlags>();
+    engine.addService<driving::TrafficSystem>();
     engine.addService<engine::TemplateLibrary>();
     engine.sceneManager().setBuildList({{2, "gameplay"}});
     auto builder = std::make_shared<engine::JsonSceneBuilder>(content);

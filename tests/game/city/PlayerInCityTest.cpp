@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kits/driving/ControlFlags.h"
+#include "kits/driving/TrafficSystem.h"
 #include "engine/anim/AnimatorService.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Asset.h"
@@ -62,6 +64,8 @@ class PlayerInCity : public ::testing::Test {
     engine.addService<engine::NavigationService>();
     engine.addService<engine::AnimatorService>();
     engine.addService<engine::AudioMixer>();
+    engine.addService<driving::ControlFlags>();
+    engine.addService<driving::TrafficSystem>();
     engine.addService<engine::TemplateLibrary>();
     engine.sceneManager().setBuildList({{2, "gameplay"}});
     engine.sceneManager().setBuilder(builder);

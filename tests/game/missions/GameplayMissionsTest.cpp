@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "kits/driving/ControlFlags.h"
+#include "kits/driving/TrafficSystem.h"
 #include "engine/anim/AnimatorService.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Asset.h"
@@ -46,6 +48,8 @@ class GameplayMissions : public ::testing::Test {
     engine.addService<engine::NavigationService>();
     engine.addService<engine::AnimatorService>();
     engine.addService<engine::AudioMixer>();
+    engine.addService<driving::ControlFlags>();
+    engine.addService<driving::TrafficSystem>();
     engine.addService<engine::TemplateLibrary>();
     engine.sceneManager().setBuildList({{2, "gameplay"}});
     auto builder = std::make_shared<engine::JsonSceneBuilder>(content);

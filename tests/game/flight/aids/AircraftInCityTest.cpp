@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "kits/driving/ControlFlags.h"
+#include "kits/driving/TrafficSystem.h"
 #include "engine/anim/AnimatorService.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
@@ -52,6 +54,8 @@ class AircraftInCity : public ::testing::Test {
     engine.addService<engine::NavigationService>();
     engine.addService<engine::AnimatorService>();
     engine.addService<engine::AudioMixer>();
+    engine.addService<driving::ControlFlags>();
+    engine.addService<driving::TrafficSystem>();
     engine.sceneManager().setBuildList({{2, "gameplay"}});
     engine.sceneManager().setBuilder(builder);
     ASSERT_TRUE(engine.sceneManager().loadSceneImmediately("gameplay"));
