@@ -1,6 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -62,8 +63,16 @@ TypeInfo& TypeRegistry::add(std::string name, std::type_index type, Component* (
   auto info = std::make_unique<TypeInfo>(TypeInfo{name, type});
   info->add = add;
   TypeInfo* raw = info.get();
-  byName_[name] = std::move(info);
   byType_.emplace(type, raw);
+  if (byName_.count(name)) {
+    // Two types under one name: the first keeps it. Replacing it would leave the first type's
+    // entry pointing at freed memory.
+    std::fprintf(stderr, "skyway: two component types registered as \"%s\"; the first keeps the name\n",
+                 name.c_str());
+    shadowed_.push_back(std::move(info));
+    return *raw;
+  }
+  byName_[name] = std::move(info);
   return *raw;
 }
 

@@ -72,6 +72,9 @@ class TypeRegistry {
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::map<std::type_index, TypeInfo*> byType_;
+  // Types whose name another type had already taken: kept alive for their own type lookups, but
+  // never found by name.
+  std::vector<std::unique_ptr<TypeInfo>> shadowed_;
 };
 
 namespace detail {

@@ -127,12 +127,9 @@ bool StreetLife::callPolice(engine::Engine& e) {
 }
 
 bool StreetLife::gameOver(engine::Engine& e) {
-  const engine::TypeInfo* type = engine::TypeRegistry::instance().find("CustomGameManager");
-  if (type) {
-    for (engine::Component* c : e.findObjectsOfType<engine::Component>())
-      if (std::type_index(typeid(*c)) == type->type && c->callMethod("GameOverFunction"))
-        return true;
-  }
+  // The mission manager is reached by its operation's name, as the police caller is.
+  for (engine::Component* c : e.findObjectsOfType<engine::Component>())
+    if (c->callMethod("GameOverFunction")) return true;
   warnOnce(e, "manager", "No mission manager in the scene: the game does not end");
   return false;
 }

@@ -34,6 +34,8 @@ void AIContoller::describe(engine::Fields& f) {
 void AIContoller::awake() {
   manager.claim(*this);
   if (playerCamera) player = &playerCamera->gameObject();
+  // A scene without the player's camera (street tests, tools) still knows whom to count round.
+  if (!player) player = gameObject().engine().findWithTag("Player");
 }
 
 void AIContoller::start() {

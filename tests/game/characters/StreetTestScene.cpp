@@ -1,7 +1,7 @@
 #include "tests/game/characters/StreetTestScene.h"
 
-// Registered under the mission side's names: the street finds them as it finds the real ones.
-SKYWAY_REGISTER_AS(streettest::FakePoliceCaller, "InstantiateTest")
+// The street reaches the mission side by operation name, so these answer as the real ones do.
+SKYWAY_REGISTER_AS(streettest::FakePoliceCaller, "StreetTest.PoliceCaller")
     .method("policeCall", &streettest::FakePoliceCaller::policeCall);
-SKYWAY_REGISTER_AS(streettest::FakeMissionManager, "CustomGameManager")
+SKYWAY_REGISTER_AS(streettest::FakeMissionManager, "StreetTest.MissionManager")
     .method("GameOverFunction", &streettest::FakeMissionManager::GameOverFunction);

@@ -45,6 +45,8 @@
 #include "kits/shooter/ThirdPersonCamera.h"
 #include "kits/shooter/WeaponManager.h"
 #include "tests/engine/prefs/TempDir.h"
+#include "kits/driving/ControlFlags.h"
+#include "kits/driving/TrafficSystem.h"
 
 namespace {
 
@@ -71,6 +73,8 @@ std::unique_ptr<engine::Engine> makeEngine(std::shared_ptr<engine::JsonSceneBuil
   e->addService<engine::AnimatorService>();
   e->addService<engine::AudioMixer>();
   e->addService<engine::TemplateLibrary>();
+  e->addService<driving::ControlFlags>();
+  e->addService<driving::TrafficSystem>();
   e->sceneManager().setBuildList({{1, "MainMenuOlvy"}, {2, "gameplay"}});
   e->sceneManager().setBuilder(std::move(builder));
   return e;
