@@ -24,25 +24,16 @@
 #include "game/bot/BotRunner.h"
 #include "game/bot/BotTaskRegistry.h"
 #include "kits/shooter/Health.h"
+#include "tests/game/GameplaySceneSetup.h"
 
 namespace {
 
 class GameplayBot : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Layers::setName(8, "MiniMap");
     const char* root = std::getenv("SKYWAY_SOURCE_DIR");
     content = std::string(root ? root : ".") + "/content";
-    engine.addService<engine::InputSystem>();
-    engine.addService<engine::EventSystem>();
-    engine.addService<engine::GuiDrawList>();
-    engine.addService<engine::PhysicsWorld>();
-    engine.addService<engine::NavigationService>();
-    engine.addService<engine::AnimatorService>();
-    engine.addService<engine::AudioMixer>();
-    engine.addService<driving::ControlFlags>();
-    engine.addService<driving::TrafficSystem>();
-    engine.addService<engine::TemplateLibrary>();
+    skyway_test::addGameplayServices(engine);
     engine.sceneManager().setBuildList({{2, "gameplay"}});
     auto builder = std::make_shared<engine::JsonSceneBuilder>(content);
     engine.sceneManager().setBuilder(builder);

@@ -28,6 +28,7 @@
 #include "kits/ui/MiniMapMarker.h"
 #include "kits/ui/OnScreenButton.h"
 #include "kits/ui/OnScreenJoystick.h"
+#include "tests/game/GameplaySceneSetup.h"
 
 namespace {
 
@@ -40,18 +41,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 class GameplayScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Layers::setName(8, "MiniMap");
     const char* root = std::getenv("SKYWAY_SOURCE_DIR");
     builder = std::make_shared<engine::JsonSceneBuilder>(std::string(root ? root : ".") + "/content");
-    engine.addService<engine::InputSystem>();
-    engine.addService<engine::EventSystem>();
-    engine.addService<engine::GuiDrawList>();
-    engine.addService<engine::PhysicsWorld>();
-    engine.addService<engine::NavigationService>();
-    engine.addService<engine::AnimatorService>();
-    engine.addService<engine::AudioMixer>();
-    engine.addService<driving::ControlFlags>();
-    engine.addService<driving::TrafficSystem>();
+    skyway_test::addGameplayServices(engine);
     engine.sceneManager().setBuildList({{2, "gameplay"}});
     engine.sceneManager().setBuilder(builder);
     ASSERT_TRUE(engine.sceneManager().loadSceneImmediately("gameplay"));

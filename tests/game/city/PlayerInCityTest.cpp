@@ -39,6 +39,7 @@
 #include "kits/shooter/ThirdPersonCamera.h"
 #include "kits/shooter/ThirdPersonController.h"
 #include "kits/shooter/WeaponManager.h"
+#include "tests/game/GameplaySceneSetup.h"
 
 namespace {
 
@@ -51,22 +52,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 class PlayerInCity : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Layers::setName(8, "MiniMap");
     const char* root = std::getenv("SKYWAY_SOURCE_DIR");
     const std::string content = std::string(root ? root : ".") + "/content";
     previousRoot_ = engine::AssetLibrary::instance().root();
     engine::AssetLibrary::instance().setRoot(content);
     builder = std::make_shared<engine::JsonSceneBuilder>(content);
-    engine.addService<engine::InputSystem>();
-    engine.addService<engine::EventSystem>();
-    engine.addService<engine::GuiDrawList>();
-    engine.addService<engine::PhysicsWorld>();
-    engine.addService<engine::NavigationService>();
-    engine.addService<engine::AnimatorService>();
-    engine.addService<engine::AudioMixer>();
-    engine.addService<driving::ControlFlags>();
-    engine.addService<driving::TrafficSystem>();
-    engine.addService<engine::TemplateLibrary>();
+    skyway_test::addGameplayServices(engine);
     engine.sceneManager().setBuildList({{2, "gameplay"}});
     engine.sceneManager().setBuilder(builder);
     ASSERT_TRUE(engine.sceneManager().loadSceneImmediately("gameplay"));

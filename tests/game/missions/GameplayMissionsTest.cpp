@@ -28,6 +28,7 @@
 #include "game/missions/MissionPoint.h"
 #include "game/missions/UIGamePlayManager.h"
 #include "tests/game/missions/MissionTestScene.h"
+#include "tests/game/GameplaySceneSetup.h"
 
 namespace {
 
@@ -36,21 +37,11 @@ using engine::GameObject;
 class GameplayMissions : public ::testing::Test {
  protected:
   void load(int mission) {
-    engine::Layers::setName(8, "MiniMap");
     const char* root = std::getenv("SKYWAY_SOURCE_DIR");
     const std::string content = std::string(root ? root : ".") + "/content";
     engine::AssetLibrary::instance().setRoot(content);
     engine::Prefs::setInt("CurrentMission", mission);
-    engine.addService<engine::InputSystem>();
-    engine.addService<engine::EventSystem>();
-    engine.addService<engine::GuiDrawList>();
-    engine.addService<engine::PhysicsWorld>();
-    engine.addService<engine::NavigationService>();
-    engine.addService<engine::AnimatorService>();
-    engine.addService<engine::AudioMixer>();
-    engine.addService<driving::ControlFlags>();
-    engine.addService<driving::TrafficSystem>();
-    engine.addService<engine::TemplateLibrary>();
+    skyway_test::addGameplayServices(engine);
     engine.sceneManager().setBuildList({{2, "gameplay"}});
     auto builder = std::make_shared<engine::JsonSceneBuilder>(content);
     engine.sceneManager().setBuilder(builder);

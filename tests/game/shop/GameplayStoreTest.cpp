@@ -47,6 +47,7 @@
 #include "tests/engine/prefs/TempDir.h"
 #include "kits/driving/ControlFlags.h"
 #include "kits/driving/TrafficSystem.h"
+#include "tests/game/GameplaySceneSetup.h"
 
 namespace {
 
@@ -65,16 +66,7 @@ std::string contentRoot() {
 // A program's engine with the services the menu and the gameplay scene use.
 std::unique_ptr<engine::Engine> makeEngine(std::shared_ptr<engine::JsonSceneBuilder> builder) {
   auto e = std::make_unique<engine::Engine>();
-  e->addService<engine::InputSystem>();
-  e->addService<engine::EventSystem>();
-  e->addService<engine::GuiDrawList>();
-  e->addService<engine::PhysicsWorld>();
-  e->addService<engine::NavigationService>();
-  e->addService<engine::AnimatorService>();
-  e->addService<engine::AudioMixer>();
-  e->addService<engine::TemplateLibrary>();
-  e->addService<driving::ControlFlags>();
-  e->addService<driving::TrafficSystem>();
+  skyway_test::addGameplayServices(*e);
   e->sceneManager().setBuildList({{1, "MainMenuOlvy"}, {2, "gameplay"}});
   e->sceneManager().setBuilder(std::move(builder));
   return e;
@@ -83,7 +75,6 @@ std::unique_ptr<engine::Engine> makeEngine(std::shared_ptr<engine::JsonSceneBuil
 class GameplayStoreBase : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Layers::setName(8, "MiniMap");
     previousRoot_ = engine::AssetLibrary::instance().root();
     engine::AssetLibrary::instance().setRoot(contentRoot());
     builder = std::make_shared<engine::JsonSceneBuilder>(contentRoot());

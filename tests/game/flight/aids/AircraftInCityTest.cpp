@@ -31,6 +31,7 @@
 #include "game/flight/aids/GAircraftController.h"
 #include "game/vehicles/GameUI.h"
 #include "game/vehicles/PlayerDetect.h"
+#include "tests/game/GameplaySceneSetup.h"
 
 namespace {
 
@@ -42,20 +43,11 @@ constexpr float kFrame = 1.0f / 50.0f;
 class AircraftInCity : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Layers::setName(8, "MiniMap");
     game::FlightInput::setSource(&keys);
     const char* root = std::getenv("SKYWAY_SOURCE_DIR");
     builder =
         std::make_shared<engine::JsonSceneBuilder>(std::string(root ? root : ".") + "/content");
-    engine.addService<engine::InputSystem>();
-    engine.addService<engine::EventSystem>();
-    engine.addService<engine::GuiDrawList>();
-    engine.addService<engine::PhysicsWorld>();
-    engine.addService<engine::NavigationService>();
-    engine.addService<engine::AnimatorService>();
-    engine.addService<engine::AudioMixer>();
-    engine.addService<driving::ControlFlags>();
-    engine.addService<driving::TrafficSystem>();
+    skyway_test::addGameplayServices(engine);
     engine.sceneManager().setBuildList({{2, "gameplay"}});
     engine.sceneManager().setBuilder(builder);
     ASSERT_TRUE(engine.sceneManager().loadSceneImmediately("gameplay"));
