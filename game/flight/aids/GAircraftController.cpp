@@ -261,6 +261,17 @@ void GAircraftController::lawHelicopterAutolevel(GAircraft& a) {
               0.6f * (a.inputThrottle_output + a.inputThrottle_internal + a.kThrottle_aft));
 }
 
+// The four raw law outputs smoothed into their filtered values, once per step.
+void GAircraftController::filterAutoChannels() {
+  auto_ailerons_filtered =
+      filter(auto_ailerons, auto_ailerons_filtered, auto_ailerons_filter_coeficient);
+  auto_elevator_filtered =
+      filter(auto_elevator, auto_elevator_filtered, auto_elevator_filter_coeficient);
+  auto_rudder_filtered = filter(auto_rudder, auto_rudder_filtered, auto_rudder_filter_coeficient);
+  auto_throttle_filtered =
+      filter(auto_throttle, auto_throttle_filtered, auto_throttle_filter_coeficient);
+}
+
 void GAircraftController::lawAirplaneAutolevel(GAircraft& a) {
   attitude(true);
   holdHeadingAndHeight(0.01f);
@@ -270,13 +281,7 @@ void GAircraftController::lawAirplaneAutolevel(GAircraft& a) {
   auto_elevator = clamp01(0.1f * P + 0.65f);
   auto_rudder = clamp01(0.1f * (auto_rudder_target - H) + 0.5f);
   auto_throttle = limit(0.4f * (auto_throttle_target - height), 0.2f, 0.8f);
-  auto_ailerons_filtered =
-      filter(auto_ailerons, auto_ailerons_filtered, auto_ailerons_filter_coeficient);
-  auto_elevator_filtered =
-      filter(auto_elevator, auto_elevator_filtered, auto_elevator_filter_coeficient);
-  auto_rudder_filtered = filter(auto_rudder, auto_rudder_filtered, auto_rudder_filter_coeficient);
-  auto_throttle_filtered =
-      filter(auto_throttle, auto_throttle_filtered, auto_throttle_filter_coeficient);
+  filterAutoChannels();
   GPivot::setAnyPivot(kAilerons, 0.2f * auto_ailerons_filtered + 0.8f * a.inputAilerons_output);
   GPivot::setAnyPivot(kElevator, 0.7f * auto_elevator_filtered + 0.3f * a.inputElevator_output);
   GPivot::setAnyPivot(kRudder, a.inputRudder_output);
@@ -311,13 +316,7 @@ void GAircraftController::lawGoto(GAircraft& a) {
   auto_elevator = clamp01(0.1f * P + 0.65f);
   auto_rudder = clamp01(0.1f * (auto_rudder_target - H) + 0.5f);
   auto_throttle = limit(0.4f * (auto_throttle_target - height), 0.2f, 0.8f);
-  auto_ailerons_filtered =
-      filter(auto_ailerons, auto_ailerons_filtered, auto_ailerons_filter_coeficient);
-  auto_elevator_filtered =
-      filter(auto_elevator, auto_elevator_filtered, auto_elevator_filter_coeficient);
-  auto_rudder_filtered = filter(auto_rudder, auto_rudder_filtered, auto_rudder_filter_coeficient);
-  auto_throttle_filtered =
-      filter(auto_throttle, auto_throttle_filtered, auto_throttle_filter_coeficient);
+  filterAutoChannels();
   if (type == TAircraftControllerType::airplane_goto ||
       type == TAircraftControllerType::airplanep_goto) {
     GPivot::setAnyPivot(kAilerons, 0.2f * auto_ailerons_filtered + 0.8f * a.inputAilerons_output);

@@ -86,6 +86,7 @@ class GAircraftController : public engine::Component {
   void lawBasicTouch(GAircraft& a);
   void publishChannels(GAircraft& a);
   void holdHeadingAndHeight(float k);
+  void filterAutoChannels();
   void targetGeometry(const engine::Vector3& d);
   void attitude(bool flightPath);
   void updateMeter();
