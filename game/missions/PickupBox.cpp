@@ -12,11 +12,7 @@ SKYWAY_REGISTER(PickupBox)
     .method("FailedToDeliver", &PickupBox::FailedToDeliver);
 
 namespace {
-engine::GameObject& rootOf(engine::GameObject& g) {
-  engine::GameObject* r = &g;
-  while (engine::GameObject* p = r->parentObject()) r = p;
-  return *r;
-}
+engine::GameObject& rootOf(engine::GameObject& g) { return g.transform().root().gameObject(); }
 void setBoxCollider(engine::GameObject& g, bool on) {
   if (auto* c = g.getComponent<engine::BoxCollider>()) c->setEnabled(on);
 }

@@ -40,11 +40,7 @@ namespace {
 
 constexpr const char* kHandleTrigger = "HandleTrigger";
 
-GameObject& rootOf(GameObject& g) {
-  GameObject* r = &g;
-  while (GameObject* p = r->parentObject()) r = p;
-  return *r;
-}
+GameObject& rootOf(GameObject& g) { return g.transform().root().gameObject(); }
 
 // Animation names of one sequence.
 struct SequenceNames {
