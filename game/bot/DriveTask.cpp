@@ -14,6 +14,7 @@
 #include "game/bot/ScreenTarget.h"
 #include "game/vehicles/BikeComponents.h"
 #include "game/vehicles/CarComponents.h"
+#include "game/vehicles/CustomTouchPad.h"
 #include "game/vehicles/DriveVehicle.h"
 #include "game/vehicles/HelicopterController.h"
 #include "kits/driving/ControlManager.h"
@@ -47,6 +48,7 @@ const bool registered =
         [](const BotTaskArgs& args) { return make(args, ControlMode::simple); });
 
 constexpr int kHoldFinger = 30;  // clear of the fingers the bot taps with
+constexpr int kAimFinger = 31;
 
 Vector3 flat(const Vector3& v) {
   return {v.x, 0, v.z};
@@ -196,11 +198,11 @@ BotStatus DriveTask::drive(Bot& bot) {
     inputs_->release();
     return BotStatus::failed(fmt::format("drive: only {:.1f} m in 30 s", along));
   }
-  if (auto* bikeBoard = vehicle_->getComponent<BikeComponents>(); bikeBoard && bike) {
-    const float tipped = math::angle(vehicle_->transform().up(), math::kUp);
-    if (tipped > 60)
-      return BotStatus::failed(fmt::format("drive: the bike fell over at {:.1f} m", along));
-  }
+  // A rider who drops the bike, or a car on its side, has not driven it.
+  const float tipped = math::angle(vehicle_->transform().up(), math::kUp);
+  maxTilt_ = std::max(maxTilt_, tipped);
+  if (tipped > 60)
+    return BotStatus::failed(fmt::format("drive: the {} fell over at {:.1f} m", kindName(), along));
   return BotStatus::running();
 }
 
@@ -214,14 +216,47 @@ BotStatus DriveTask::stop(Bot& bot) {
   if (speed < 1.0f) {
     inputs_->release();
     if (kind_ == Kind::Tank) {
-      missilesAtStart_ = liveMissiles(bot.engine());
-      enter(Stage::Fire, bot);
-      bot.say(fmt::format("drive: stopped after {:.1f} m; holding the shoot button", driven_));
+      bot.say(fmt::format("drive: stopped after {:.1f} m; swinging the turret round", driven_));
+      enter(Stage::Aim, bot);
     } else {
       bot.say(fmt::format("drive: stopped after {:.1f} m", driven_));
       enter(Stage::GetOut, bot);
     }
   }
+  return BotStatus::running();
+}
+
+BotStatus DriveTask::aim(Bot& bot) {
+  auto& input = bot.engine().service<engine::InputSystem>();
+  if (aimFrame_ == 0) {
+    auto* pad = vehicle_->getComponentInChildren<CustomTouchPad>();
+    turret_ = pad ? pad->xRotateObject : engine::Ref<engine::GameObject>{};
+    if (!turret_) return BotStatus::failed("drive: the tank has no turret pad");
+    std::string why;
+    const auto centre = ScreenTarget::centre(bot.engine(), kTurretPad, &why);
+    if (!centre) return BotStatus::failed(fmt::format("drive: the turret pad: {}", why));
+    // From left of the pad's centre across to its right, a steady swipe.
+    aimFrom_ = *centre - engine::Vector2{120, 0};
+    turretStart_ = turret_->transform().localEulerAngles().y;
+    input.touchBegin(kAimFinger, aimFrom_);
+  } else if (aimFrame_ <= kAimFrames) {
+    input.touchMove(kAimFinger,
+                    aimFrom_ + engine::Vector2{6.0f * static_cast<float>(aimFrame_), 0});
+  } else if (aimFrame_ == kAimFrames + 1) {
+    input.touchEnd(kAimFinger);
+  } else {
+    if (!turret_) return BotStatus::failed("drive: the turret is gone");
+    turned_ = std::abs(math::deltaAngle(turretStart_, turret_->transform().localEulerAngles().y));
+    if (turned_ < 5)
+      return BotStatus::failed(
+          fmt::format("drive: the turret turned only {:.1f} degrees on the pad", turned_));
+    bot.say(
+        fmt::format("drive: the turret turned {:.1f} degrees; holding the shoot button", turned_));
+    missilesAtStart_ = liveMissiles(bot.engine());
+    enter(Stage::Fire, bot);
+    return BotStatus::running();
+  }
+  ++aimFrame_;
   return BotStatus::running();
 }
 
@@ -334,12 +369,20 @@ BotStatus DriveTask::getOut(Bot& bot) {
     stage_ = Stage::Out;
     inputs_->release();
     const float gap = math::distance(bot.player()->transform().position(), vehiclePosition());
-    const std::string what =
-        kind_ == Kind::Helicopter
-            ? fmt::format("flew \"{}\" {:.1f} m at up to {:.1f} m", target_, driven_, peakHeight_)
-        : kind_ == Kind::Tank ? fmt::format("drove \"{}\" {:.1f} m, fired {} missile{}", target_,
-                                            driven_, missiles_, missiles_ == 1 ? "" : "s")
-                              : fmt::format("drove \"{}\" {:.1f} m", target_, driven_);
+    std::string what;
+    switch (kind_) {
+      case Kind::Helicopter:
+        what = fmt::format("flew \"{}\" {:.1f} m at up to {:.1f} m", target_, driven_, peakHeight_);
+        break;
+      case Kind::Tank:
+        what = fmt::format(
+            "drove \"{}\" {:.1f} m, turned the turret {:.0f} degrees, fired {} missile{}", target_,
+            driven_, turned_, missiles_, missiles_ == 1 ? "" : "s");
+        break;
+      default:
+        what = fmt::format("drove \"{}\" {:.1f} m, leaning at most {:.1f} degrees", target_,
+                           driven_, maxTilt_);
+    }
     return BotStatus::succeeded(
         fmt::format("drive: {} and got out, standing {:.1f} m from it", what, gap));
   }
@@ -375,6 +418,8 @@ BotStatus DriveTask::tick(Bot& bot) {
       return drive(bot);
     case Stage::Stop:
       return stop(bot);
+    case Stage::Aim:
+      return aim(bot);
     case Stage::Fire:
       return fire(bot);
     case Stage::Climb:
@@ -401,6 +446,8 @@ std::string DriveTask::progress(Bot& bot) const {
       return fmt::format("driving, {:.1f} m of {:.0f}", driven_, kStretch);
     case Stage::Stop:
       return "stopping";
+    case Stage::Aim:
+      return "swinging the turret round";
     case Stage::Fire:
       return "holding the shoot button";
     case Stage::Climb:

@@ -4,7 +4,8 @@
 //
 // - A car or a bike: pulls out of the kerb into the lane beside it, drives a stretch with
 //   smooth steering, brakes to a stand.
-// - A tank: as a car, then holds the tank's shoot button until a missile has left the barrel.
+// - A tank: as a car, then drags a finger across the turret pad to swing the turret round and
+//   holds the tank's shoot button until a missile has left the barrel.
 // - A helicopter: climbs on the climb button, cruises forward a stretch, descends on the
 //   descend button, lands and winds the engine down.
 //
@@ -38,6 +39,8 @@ class DriveTask : public BotTask {
   static constexpr float kFlightStretch = 40.0f;  // metres to fly forward before descending
   static constexpr float kCruiseHeight = 12.0f;   // metres above the take-off point
   static constexpr const char* kShootButton = "TankShootButton";
+  static constexpr const char* kTurretPad = "TankTouchPad";
+  static constexpr int kAimFrames = 40;  // frames of the drag across the turret pad
 
   DriveTask(std::string target, driving::ControlMode mode)
       : target_(std::move(target)), mode_(mode) {}
@@ -55,6 +58,7 @@ class DriveTask : public BotTask {
     Seated,
     Drive,
     Stop,
+    Aim,
     Fire,
     Climb,
     Cruise,
@@ -69,6 +73,7 @@ class DriveTask : public BotTask {
   BotStatus walk(Bot& bot);
   BotStatus drive(Bot& bot);
   BotStatus stop(Bot& bot);
+  BotStatus aim(Bot& bot);
   BotStatus fire(Bot& bot);
   BotStatus fly(Bot& bot);
   BotStatus getOut(Bot& bot);
@@ -94,6 +99,12 @@ class DriveTask : public BotTask {
   double calmSince_ = -1;
   float driven_ = 0;
   float peakHeight_ = 0;
+  float maxTilt_ = 0;  // degrees the body leant from upright at most while driven
+  float turretStart_ = 0;
+  float turned_ = 0;
+  int aimFrame_ = 0;
+  engine::Vector2 aimFrom_{0};
+  engine::Ref<engine::GameObject> turret_;
   int missilesAtStart_ = 0;
   int missiles_ = 0;
   int fingerDown_ = -1;
