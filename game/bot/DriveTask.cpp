@@ -118,6 +118,8 @@ BotStatus DriveTask::begin(Bot& bot) {
   if (auto* controls = e.findObjectOfType<driving::ControlManager>())
     controls->setControlMode(static_cast<int>(mode_));
   inputs_ = std::make_unique<DrivingInputs>(e, bot.controls(), mode_);
+  start_ = vehiclePosition();
+  heading_ = math::normalized(flat(vehicle_->transform().forward()));
   std::string why;
   if (!walker_.start(bot, handle_->transform().position(), why))
     return BotStatus::failed(fmt::format("drive: to \"{}\": {}", target_, why));
@@ -157,9 +159,14 @@ BotStatus DriveTask::walk(Bot& bot) {
     }
     if (bot.time() - stageTime_ > 60) return BotStatus::failed("drive: never reached the handle");
   }
-  // Close to the handle the get-in button shows: press it, or hold F.
+  // Close to the handle the get-in button shows: press it, or hold F. It shows by any vehicle's
+  // handle, so only the one by this vehicle's counts.
+  engine::GameObject* player = bot.player();
+  const bool atHandle =
+      player && math::distance(flat(player->transform().position()),
+                               flat(handle_->transform().position())) < kHandleReach;
   if (engine::GameObject* button = bot.engine().findObject("GetInButton");
-      button && button->activeInHierarchy()) {
+      atHandle && button && button->activeInHierarchy()) {
     bot.stopMoving();
     if (inputs_->keys()) {
       inputs_->entryKey(true);
@@ -212,6 +219,8 @@ BotStatus DriveTask::stop(Bot& bot) {
   const float forward = ai && ai->vehicle() ? ai->vehicle()->forwardSpeed() : 0.0f;
   // Brake to a stand, letting go before the gearbox takes the held pedal for reverse.
   inputs_->brake(forward > 0.6f);
+  // At a crawl the handbrake holds it, as the pedal would be taken for reverse.
+  inputs_->handbrake(forward <= 0.6f);
   inputs_->steerTowards(0);
   if (speed < 1.0f) {
     inputs_->release();
@@ -401,6 +410,13 @@ BotStatus DriveTask::tick(Bot& bot) {
       // F is let go once a sequence has begun, or the seat would be left at once.
       if (drive_->inSequence()) inputs_->entryKey(false);
       if (seated()) {
+        // The seat taken must be this vehicle's, not one that stood in the way.
+        if (handle_ != drive_->handleTrigger.get())
+          return BotStatus::failed(fmt::format(
+              "drive: got into \"{}\" instead of \"{}\"",
+              drive_->handleTrigger ? drive_->handleTrigger->transform().root().gameObject().name()
+                                    : "something",
+              target_));
         bot.say(fmt::format("drive: seated in \"{}\" after {:.1f} s", target_,
                             bot.time() - stageTime_));
         enter(Stage::Seated, bot);
@@ -409,8 +425,9 @@ BotStatus DriveTask::tick(Bot& bot) {
       }
       return BotStatus::running();
     case Stage::Seated:
-      start_ = vehiclePosition();
-      heading_ = math::normalized(flat(vehicle_->transform().forward()));
+      // A helicopter measures from where it took off; a road vehicle keeps the line of the kerb
+      // it was parked at, however the traffic may have shoved it since.
+      if (kind_ == Kind::Helicopter) start_ = vehiclePosition();
       // The get-out press is taken only 3 s after the get-in one; nothing here is that quick.
       enter(kind_ == Kind::Helicopter ? Stage::Climb : Stage::Drive, bot);
       return BotStatus::running();
@@ -444,8 +461,10 @@ std::string DriveTask::progress(Bot& bot) const {
     case Stage::Seated:
     case Stage::Drive:
       return fmt::format("driving, {:.1f} m of {:.0f}", driven_, kStretch);
-    case Stage::Stop:
-      return "stopping";
+    case Stage::Stop: {
+      auto* ai = vehicle_ ? vehicle_->getComponent<driving::TrafficAI>() : nullptr;
+      return fmt::format("stopping, at {:.1f} km/h", ai ? ai->speed() : 0.0f);
+    }
     case Stage::Aim:
       return "swinging the turret round";
     case Stage::Fire:

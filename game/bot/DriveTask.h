@@ -38,6 +38,7 @@ class DriveTask : public BotTask {
   static constexpr float kPullOut = 3.2f;         // metres to the left of the parked vehicle's line
   static constexpr float kFlightStretch = 40.0f;  // metres to fly forward before descending
   static constexpr float kCruiseHeight = 12.0f;   // metres above the take-off point
+  static constexpr float kHandleReach = 4.0f;     // metres from the handle the bot gets in at
   static constexpr const char* kShootButton = "TankShootButton";
   static constexpr const char* kTurretPad = "TankTouchPad";
   static constexpr int kAimFrames = 40;  // frames of the drag across the turret pad

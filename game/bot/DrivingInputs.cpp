@@ -24,6 +24,9 @@ void DrivingInputs::throttle(bool held) {
 void DrivingInputs::brake(bool held) {
   hold("Brake", static_cast<int>(KeyCode::S), held);
 }
+void DrivingInputs::handbrake(bool held) {
+  hold("Handbrake", static_cast<int>(KeyCode::Space), held);
+}
 void DrivingInputs::climb(bool held) {
   hold("HeliUp", static_cast<int>(KeyCode::E), held);
 }
@@ -52,6 +55,7 @@ void DrivingInputs::steerTowards(float wanted) {
 void DrivingInputs::release() {
   throttle(false);
   brake(false);
+  handbrake(false);
   climb(false);
   descend(false);
   entryKey(false);

@@ -1,10 +1,10 @@
 #pragma once
 // The bot's hands on a vehicle's controls, the way a player has them in either control mode:
-// keys (W, S, A, D, the helicopter's E and Q, F to get in and out) or the on-screen buttons
-// ("Throttle", "Brake", "SteerLeft", "SteerRight", "HeliUp", "HeliDown"). Steering is only ever
-// left and right held or let go, as a player's thumb or fingers do; steerTowards holds them so
-// the wheel, which moves while they are held and centres when they are let go, follows a wanted
-// position instead of slamming from lock to lock.
+// keys (W, S, A, D, Space, the helicopter's E and Q, F to get in and out) or the on-screen
+// buttons ("Throttle", "Brake", "Handbrake", "SteerLeft", "SteerRight", "HeliUp", "HeliDown").
+// Steering is only ever left and right held or let go, as a player's thumb or fingers do;
+// steerTowards holds them so the wheel, which moves while they are held and centres when they
+// are let go, follows a wanted position instead of slamming from lock to lock.
 
 #include "kits/driving/ControlFlags.h"
 
@@ -29,6 +29,7 @@ class DrivingInputs {
 
   void throttle(bool held);
   void brake(bool held);
+  void handbrake(bool held);
   void climb(bool held);
   void descend(bool held);
   // The get-in and get-out key (keys mode only; touch mode taps its buttons).
