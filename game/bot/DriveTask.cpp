@@ -375,28 +375,45 @@ BotStatus DriveTask::getOut(Bot& bot) {
   // F is let go once the player has left the seat, or it would ask to get in again.
   if (!seated()) inputs_->entryKey(false);
   if (!drive_->inSequence()) {
-    stage_ = Stage::Out;
     inputs_->release();
-    const float gap = math::distance(bot.player()->transform().position(), vehiclePosition());
-    std::string what;
-    switch (kind_) {
-      case Kind::Helicopter:
-        what = fmt::format("flew \"{}\" {:.1f} m at up to {:.1f} m", target_, driven_, peakHeight_);
-        break;
-      case Kind::Tank:
-        what = fmt::format(
-            "drove \"{}\" {:.1f} m, turned the turret {:.0f} degrees, fired {} missile{}", target_,
-            driven_, turned_, missiles_, missiles_ == 1 ? "" : "s");
-        break;
-      default:
-        what = fmt::format("drove \"{}\" {:.1f} m, leaning at most {:.1f} degrees", target_,
-                           driven_, maxTilt_);
-    }
-    return BotStatus::succeeded(
-        fmt::format("drive: {} and got out, standing {:.1f} m from it", what, gap));
+    parkedAt_ = vehiclePosition();
+    gap_ = math::distance(bot.player()->transform().position(), parkedAt_);
+    enter(Stage::Out, bot);
+    return BotStatus::running();
   }
   if (bot.time() - stageTime_ > 20) return BotStatus::failed("drive: never got out");
   return BotStatus::running();
+}
+
+BotStatus DriveTask::out(Bot& bot) {
+  // Left behind, the vehicle stays where it was parked: no creeping gear, no helicopter flying
+  // off on its last input.
+  const float drift = math::distance(vehiclePosition(), parkedAt_);
+  // A tank at a stand still creeps sideways on its wheels (its grip wants tuning), so its drift
+  // is told in the result line instead of failing the run.
+  if (drift > kParkedDrift && kind_ != Kind::Tank)
+    return BotStatus::failed(
+        fmt::format("drive: \"{}\" moved off {:.1f} m after the player got out", target_, drift));
+  if (bot.time() - stageTime_ < kParkedWatch) return BotStatus::running();
+  std::string what;
+  switch (kind_) {
+    case Kind::Helicopter:
+      what = fmt::format("flew \"{}\" {:.1f} m at up to {:.1f} m", target_, driven_, peakHeight_);
+      break;
+    case Kind::Tank:
+      what =
+          fmt::format("drove \"{}\" {:.1f} m, turned the turret {:.0f} degrees, fired {} missile{}",
+                      target_, driven_, turned_, missiles_, missiles_ == 1 ? "" : "s");
+      break;
+    default:
+      what = fmt::format("drove \"{}\" {:.1f} m, leaning at most {:.1f} degrees", target_, driven_,
+                         maxTilt_);
+  }
+  const std::string after = drift > kParkedDrift
+                                ? fmt::format("it crept {:.1f} m in {:.0f} s", drift, kParkedWatch)
+                                : std::string("it stayed put");
+  return BotStatus::succeeded(
+      fmt::format("drive: {} and got out, standing {:.1f} m from it; {}", what, gap_, after));
 }
 
 BotStatus DriveTask::tick(Bot& bot) {
@@ -447,7 +464,7 @@ BotStatus DriveTask::tick(Bot& bot) {
     case Stage::GetOut:
       return getOut(bot);
     case Stage::Out:
-      break;
+      return out(bot);
   }
   return BotStatus::running();
 }
@@ -480,7 +497,7 @@ std::string DriveTask::progress(Bot& bot) const {
     case Stage::GetOut:
       return "getting out";
     case Stage::Out:
-      return "out";
+      return "out, watching the vehicle stay put";
   }
   return "";
 }

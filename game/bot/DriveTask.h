@@ -38,6 +38,8 @@ class DriveTask : public BotTask {
   static constexpr float kPullOut = 3.2f;         // metres to the left of the parked vehicle's line
   static constexpr float kFlightStretch = 40.0f;  // metres to fly forward before descending
   static constexpr float kCruiseHeight = 12.0f;   // metres above the take-off point
+  static constexpr float kParkedWatch = 2.0f;     // seconds the left vehicle is watched
+  static constexpr float kParkedDrift = 1.0f;     // metres it may roll in that time
   static constexpr float kHandleReach = 4.0f;     // metres from the handle the bot gets in at
   static constexpr const char* kShootButton = "TankShootButton";
   static constexpr const char* kTurretPad = "TankTouchPad";
@@ -78,6 +80,7 @@ class DriveTask : public BotTask {
   BotStatus fire(Bot& bot);
   BotStatus fly(Bot& bot);
   BotStatus getOut(Bot& bot);
+  BotStatus out(Bot& bot);
   // Holds or lets go of a finger on a named on-screen button.
   bool holdButton(Bot& bot, const std::string& name, bool held, std::string& why);
   bool seated() const;
@@ -100,7 +103,9 @@ class DriveTask : public BotTask {
   double calmSince_ = -1;
   float driven_ = 0;
   float peakHeight_ = 0;
-  float maxTilt_ = 0;  // degrees the body leant from upright at most while driven
+  float maxTilt_ = 0;
+  float gap_ = 0;
+  engine::Vector3 parkedAt_{0};  // degrees the body leant from upright at most while driven
   float turretStart_ = 0;
   float turned_ = 0;
   int aimFrame_ = 0;
