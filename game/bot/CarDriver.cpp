@@ -25,6 +25,7 @@ constexpr const char* kBrake = "Brake";
 constexpr const char* kLeft = "SteerLeft";
 constexpr const char* kRight = "SteerRight";
 constexpr const char* kPeopleTag = "Human";
+constexpr float kStandingKmh = 1.5f;  // slower than this counts as standing
 
 Vector3 flat(const Vector3& v) {
   return {v.x, 0, v.z};
@@ -252,8 +253,8 @@ bool CarDriver::stop(Bot& bot) {
   steer(bot, 0);
   // Brake while rolling forward; let go before the automatic takes a held pedal at a stand
   // for reverse.
-  pedals(bot, false, v > 0.6f);
-  if (physics_ && physics_->speed() < 1.0f) {
+  pedals(bot, false, v > 0.3f);
+  if (physics_ && physics_->speed() < kStandingKmh) {
     pedals(bot, false, false);
     return true;
   }
