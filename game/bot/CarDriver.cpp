@@ -150,8 +150,9 @@ float CarDriver::speedLimit(Bot& bot) const {
   float limit = k.cruiseSpeed;
   // Corners: each point ahead, with the whole turn the line makes over the next few metres,
   // allows a speed there; what it allows here is what braking from here can reach.
-  for (size_t i = segment_ + 1; i + 1 < points_.size(); ++i) {
-    const float ahead = cumulative_[i] - along_;
+  // The point just passed counts too, so a turn made of several points is slow throughout.
+  for (size_t i = std::max<size_t>(segment_, 1); i + 1 < points_.size(); ++i) {
+    const float ahead = std::max(0.0f, cumulative_[i] - along_);
     if (ahead > 60) break;
     float turn = 0;
     for (size_t j = i; j + 1 < points_.size() && cumulative_[j] - cumulative_[i] < 10.0f; ++j)
