@@ -60,7 +60,34 @@ void CarDriver::follow(std::vector<Vector3> points, bool stopAtEnd) {
   pushingSince_ = -1;
   backingUntil_ = -1;
   backOffs_ = 0;
+  blockedSince_ = -1;
+  detours_ = 0;
   locate();
+}
+
+void CarDriver::detour(const Vector3& obstacle) {
+  // Where along the line it stands, and on which side of it.
+  const Vector3 q = flat(obstacle);
+  float at = along_, best = 1e9f;
+  for (float s = along_; s <= along_ + 40.0f; s += 0.5f) {
+    const float d = glm::length(q - flat(pointAt(s)));
+    if (d < best) {
+      best = d;
+      at = s;
+    }
+  }
+  const Vector3 dir = math::normalized(flat(pointAt(at + 1.0f) - pointAt(at)));
+  const Vector3 left{-dir.z, 0, dir.x};
+  const float side = glm::dot(q - flat(pointAt(at)), left);
+  const float shift = (side >= 0 ? -1.0f : 1.0f) * std::max(0.0f, settings_.passWidth - std::fabs(side));
+  std::vector<Vector3> way{pointAt(along_), pointAt(std::max(along_ + 2.0f, at - 7.0f)) + left * shift,
+                           pointAt(at) + left * shift, pointAt(at + 6.0f) + left * shift};
+  for (size_t i = 0; i < points_.size(); ++i)
+    if (cumulative_[i] > at + 14.0f) way.push_back(points_[i]);
+  if (way.size() == 4) way.push_back(pointAt(at + 14.0f));
+  const int detours = detours_;
+  follow(std::move(way), stopAtEnd_);
+  detours_ = detours + 1;
 }
 
 Vector3 CarDriver::position() const {
@@ -119,33 +146,37 @@ Vector3 CarDriver::pointAt(float distance) const {
   return points_[s] + (points_[s + 1] - points_[s]) * std::clamp(t, 0.0f, 1.0f);
 }
 
-float CarDriver::blockedAt(Bot& bot, float range) const {
+float CarDriver::blockedAt(Bot& bot, float range) {
   // Things near the line ahead, as a driver sees them through the windscreen: other vehicles
   // and people. The distance is along the line, to the first.
-  std::vector<Vector3> things;
+  std::vector<const engine::GameObject*> things;
   engine::Engine& e = bot.engine();
   if (auto* traffic = e.findService<driving::TrafficSystem>())
     for (const driving::TrafficAI* other : traffic->vehicles())
       if (other && &other->gameObject() != vehicle_.get() && other->gameObject().activeInHierarchy())
-        things.push_back(other->transform().position());
-  for (engine::GameObject* person : e.findObjectsWithTag(kPeopleTag))
-    things.push_back(person->transform().position());
+        things.push_back(&other->gameObject());
+  for (engine::GameObject* person : e.findObjectsWithTag(kPeopleTag)) things.push_back(person);
   float first = 1e9f;
+  blocker_.clear();
   const Vector3 here = flat(position());
-  for (const Vector3& q : things) {
-    if (glm::length(flat(q) - here) > range + 5.0f) continue;
-    for (float s = 0; s <= range; s += 1.0f) {
-      const Vector3 p = flat(pointAt(along_ + s));
-      if (glm::length(flat(q) - p) < settings_.clearance) {
-        first = std::min(first, s);
+  for (const engine::GameObject* g : things) {
+    const Vector3 q = flat(g->transform().position());
+    if (glm::length(q - here) > range + 5.0f) continue;
+    for (float s = 0; s <= range && s < first; s += 1.0f) {
+      if (glm::length(q - flat(pointAt(along_ + s))) < settings_.clearance) {
+        first = s;
+        blockerAt_ = g->transform().position();
+        blocker_ = fmt::format("{}\" at ({:.1f}, {:.1f}, {:.1f}", g->name(), g->transform().position().x,
+                               g->transform().position().y, g->transform().position().z);
         break;
       }
     }
   }
+  blockerDistance_ = first;
   return first;
 }
 
-float CarDriver::speedLimit(Bot& bot) const {
+float CarDriver::speedLimit(Bot& bot) {
   const Settings& k = settings_;
   float limit = k.cruiseSpeed;
   // Corners: each point ahead, with the whole turn the line makes over the next few metres,
@@ -217,6 +248,23 @@ CarDriver::Progress CarDriver::drive(Bot& bot, std::string& why) {
   steer(bot, wanted_);
 
   const float limit = speedLimit(bot);
+  // Held up by something that stands and stays: round it.
+  if (blockerDistance_ < settings_.keepBack + 3.0f && std::fabs(v) < 0.3f) {
+    if (blockedSince_ < 0 || glm::length(flat(blockerAt_ - blockedBy_)) > 0.5f) {
+      blockedSince_ = now;
+      blockedBy_ = blockerAt_;
+    } else if (now - blockedSince_ > settings_.blockedSeconds) {
+      if (detours_ >= settings_.maxDetours) {
+        pedals(bot, false, false);
+        why = fmt::format("held up by \"{}) after {} ways round", blocker_, detours_);
+        return Progress::Stuck;
+      }
+      detour(blockedBy_);
+      return Progress::Driving;
+    }
+  } else {
+    blockedSince_ = -1;
+  }
   const bool throttle = v < limit - 0.6f;
   const bool brake = !throttle && v > limit + 0.8f && v > 0.6f;
   pedals(bot, throttle, brake);

@@ -8,8 +8,9 @@
 // while a button is held and centres when both are let go, so the buttons are held in short
 // presses that keep it near the wanted turn rather than slammed from lock to lock. Speed comes
 // down ahead of corners, for what stands in the way (vehicles and people on the line), and to a
-// stand at the line's end when asked. A car that pushes without moving backs off with the wheel
-// turned the other way and tries again.
+// stand at the line's end when asked. Something that stands in the way and does not move off
+// (a car pushed across the lane) is driven round, a lane's width to one side. A car that pushes
+// without moving backs off with the wheel turned the other way and tries again.
 
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ class CarDriver {
     float stuckSeconds = 2.5f;    // pushing without moving this long: back off
     float backOffSeconds = 1.8f;
     int maxBackOffs = 6;
+    float blockedSeconds = 5.0f;  // held up this long by something standing: drive round it
+    float passWidth = 3.4f;       // m from its centre the way round passes
+    int maxDetours = 6;
   };
   enum class Progress { Driving, Arrived, Stuck };
 
@@ -70,15 +74,20 @@ class CarDriver {
   // How far off the line the vehicle is, metres.
   float offLine() const { return offLine_; }
   int backOffs() const { return backOffs_; }
+  int detours() const { return detours_; }
   // The wheel position the pursuit asked for last (-1 left .. 1 right).
   float wantedSteer() const { return wanted_; }
+  // What it last slowed or stopped for ("" when nothing), and how far ahead along the line.
+  const std::string& blocker() const { return blocker_; }
+  float blockerDistance() const { return blockerDistance_; }
 
  private:
   void locate();
   engine::Vector3 pointAt(float distance) const;
-  float speedLimit(Bot& bot) const;
-  float blockedAt(Bot& bot, float range) const;
+  float speedLimit(Bot& bot);
+  float blockedAt(Bot& bot, float range);
   void steer(Bot& bot, float wanted);
+  void detour(const engine::Vector3& obstacle);
   void pedals(Bot& bot, bool throttle, bool brake);
 
   Settings settings_;
@@ -94,6 +103,12 @@ class CarDriver {
   double backingUntil_ = -1;
   float backSteer_ = 0;
   int backOffs_ = 0;
+  std::string blocker_;
+  float blockerDistance_ = 0;
+  engine::Vector3 blockerAt_{0};
+  double blockedSince_ = -1;
+  engine::Vector3 blockedBy_{0};
+  int detours_ = 0;
 };
 
 }  // namespace bot

@@ -32,25 +32,33 @@ Vector3 closestOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
   return a + (b - a) * t;
 }
 
-// The waypoint to join: ahead of the vehicle, heading its way, the nearest such.
+// The waypoint to join: ahead of the vehicle, heading its way, the nearest such. A vehicle
+// knocked askew (across the road, on the pavement) takes the nearest lane heading roughly its
+// way instead, and the driver turns onto it.
 int joinWaypoint(const driving::LaneGraph& lanes, const Vector3& from, const Vector3& heading) {
-  int best = -1;
-  float bestScore = std::numeric_limits<float>::max();
-  for (int w = 0; w < lanes.waypointCount(); ++w) {
-    const Vector3 rel = flat(lanes.position(w) - from);
-    const float ahead = glm::dot(rel, heading);
-    if (ahead < 3.0f || ahead > 30.0f) continue;
-    if (glm::dot(lanes.direction(w), heading) < 0.7f) continue;
-    const float side = glm::length(rel - heading * ahead);
-    if (side > 12.0f) continue;
-    // Sideways distance costs more than distance ahead: the lane beside, not one far down.
-    const float score = ahead + side * 2.0f;
-    if (score < bestScore) {
-      bestScore = score;
-      best = w;
+  struct Pass {
+    float minAhead, maxAhead, minDot, maxSide;
+  };
+  for (const Pass& k : {Pass{3.0f, 30.0f, 0.7f, 12.0f}, Pass{0.0f, 40.0f, 0.0f, 25.0f}}) {
+    int best = -1;
+    float bestScore = std::numeric_limits<float>::max();
+    for (int w = 0; w < lanes.waypointCount(); ++w) {
+      const Vector3 rel = flat(lanes.position(w) - from);
+      const float ahead = glm::dot(rel, heading);
+      if (ahead < k.minAhead || ahead > k.maxAhead) continue;
+      if (glm::dot(lanes.direction(w), heading) < k.minDot) continue;
+      const float side = glm::length(rel - heading * ahead);
+      if (side > k.maxSide) continue;
+      // Sideways distance costs more than distance ahead: the lane beside, not one far down.
+      const float score = ahead + side * 2.0f;
+      if (score < bestScore) {
+        bestScore = score;
+        best = w;
+      }
     }
+    if (best >= 0) return best;
   }
-  return best;
+  return -1;
 }
 
 }  // namespace
@@ -74,7 +82,8 @@ std::optional<LaneRoute> LaneRoute::plan(const driving::LaneGraph& lanes, const 
   }
   const int start = joinWaypoint(lanes, from, heading);
   if (start < 0) {
-    why = fmt::format("no lane ahead of ({:.0f}, {:.0f}) heading its way", from.x, from.z);
+    why = fmt::format("no lane ahead of ({:.0f}, {:.0f}) heading its way ({:.2f}, {:.2f})", from.x,
+                      from.z, heading.x, heading.z);
     return std::nullopt;
   }
 

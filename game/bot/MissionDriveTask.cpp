@@ -133,8 +133,6 @@ bool MissionDriveTask::plan(Bot& bot, GameObject* point, bool last, std::string&
   if (!route) return false;
   // At a point to stand at, the car stops beside it; else it drives through and on.
   if (last) route->points.resize(route->passIndex + 1);
-  driven_ += routeDone_;
-  routeDone_ = 0;
   driver_.follow(std::move(route->points), last);
   heading_ = point;
   headingLast_ = last;
@@ -195,7 +193,10 @@ BotStatus MissionDriveTask::drive(Bot& bot) {
       return BotStatus::failed(fmt::format("mission {}: the passengers never got in", mission()));
     return BotStatus::running();
   }
-  routeDone_ = driver_.along();
+  const Vector3 here = driver_.position();
+  if (odometerFrom_) driven_ += glm::length(Vector3{here.x - lastAt_.x, 0, here.z - lastAt_.z});
+  odometerFrom_ = true;
+  lastAt_ = here;
   switch (driver_.drive(bot, why)) {
     case CarDriver::Progress::Stuck:
       driver_.release(bot);
@@ -221,7 +222,7 @@ BotStatus MissionDriveTask::drive(Bot& bot) {
 bool MissionDriveTask::expected(Bot& bot, std::string& result) {
   const bool completed = manager(bot)->outcome() == CustomGameManager::Outcome::Completed;
   result = completed ? fmt::format("completed at the wheel of \"{}\" after {:.0f} m, {} points",
-                                   car_ ? car_->name() : std::string("?"), driven_ + routeDone_,
+                                   car_ ? car_->name() : std::string("?"), driven_,
                                    points_)
                      : "FAILED instead of completed";
   return completed;
@@ -233,9 +234,12 @@ std::string MissionDriveTask::progress(Bot& bot) const {
     case Step::Boarding:
       return base + fmt::format(", {:.1f} m from the car", boarding_.remaining(bot));
     case Step::Driving:
-      return base + fmt::format(", driving to \"{}\", {:.0f} m to go at {:.1f} m/s, {:.1f} m off the line",
+      return base + fmt::format(", driving to \"{}\", {:.0f} m to go at {:.1f} m/s, {:.1f} m off the line{}",
                                 heading_ ? heading_->name() : std::string("?"), driver_.remaining(),
-                                driver_.speed(), driver_.offLine());
+                                driver_.speed(), driver_.offLine(),
+                                driver_.blocker().empty() ? std::string()
+                                                          : fmt::format(", \"{}\" {:.0f} m ahead", driver_.blocker(),
+                                                                        driver_.blockerDistance()));
     case Step::Waiting:
       return base + ", standing";
   }

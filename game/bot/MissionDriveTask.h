@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/bot/CarDriver.h"
 #include "game/bot/MissionTaskBase.h"
@@ -51,8 +52,9 @@ class MissionDriveTask : public MissionTaskBase {
   int points_ = 0;       // points driven to
   int replans_ = 0;
   double waitingSince_ = -1;
-  float driven_ = 0;     // metres, summed over the routes
-  float routeDone_ = 0;  // of the current route, already in driven_
+  float driven_ = 0;  // metres driven
+  engine::Vector3 lastAt_{0};
+  bool odometerFrom_ = false;
 };
 
 }  // namespace bot
