@@ -79,8 +79,10 @@ void CarDriver::detour(const Vector3& obstacle) {
   const Vector3 dir = math::normalized(flat(pointAt(at + 1.0f) - pointAt(at)));
   const Vector3 left{-dir.z, 0, dir.x};
   const float side = glm::dot(q - flat(pointAt(at)), left);
-  const float shift = (side >= 0 ? -1.0f : 1.0f) * std::max(0.0f, settings_.passWidth - std::fabs(side));
-  std::vector<Vector3> way{pointAt(along_), pointAt(std::max(along_ + 2.0f, at - 7.0f)) + left * shift,
+  const float shift =
+      (side >= 0 ? -1.0f : 1.0f) * std::max(0.0f, settings_.passWidth - std::fabs(side));
+  std::vector<Vector3> way{pointAt(along_),
+                           pointAt(std::max(along_ + 2.0f, at - 7.0f)) + left * shift,
                            pointAt(at) + left * shift, pointAt(at + 6.0f) + left * shift};
   for (size_t i = 0; i < points_.size(); ++i)
     if (cumulative_[i] > at + 14.0f) way.push_back(points_[i]);
@@ -153,7 +155,8 @@ float CarDriver::blockedAt(Bot& bot, float range) {
   engine::Engine& e = bot.engine();
   if (auto* traffic = e.findService<driving::TrafficSystem>())
     for (const driving::TrafficAI* other : traffic->vehicles())
-      if (other && &other->gameObject() != vehicle_.get() && other->gameObject().activeInHierarchy())
+      if (other && &other->gameObject() != vehicle_.get() &&
+          other->gameObject().activeInHierarchy())
         things.push_back(&other->gameObject());
   for (engine::GameObject* person : e.findObjectsWithTag(kPeopleTag)) things.push_back(person);
   float first = 1e9f;
@@ -166,8 +169,9 @@ float CarDriver::blockedAt(Bot& bot, float range) {
       if (glm::length(q - flat(pointAt(along_ + s))) < settings_.clearance) {
         first = s;
         blockerAt_ = g->transform().position();
-        blocker_ = fmt::format("{}\" at ({:.1f}, {:.1f}, {:.1f}", g->name(), g->transform().position().x,
-                               g->transform().position().y, g->transform().position().z);
+        blocker_ =
+            fmt::format("{}\" at ({:.1f}, {:.1f}, {:.1f}", g->name(), g->transform().position().x,
+                        g->transform().position().y, g->transform().position().z);
         break;
       }
     }
@@ -193,7 +197,8 @@ float CarDriver::speedLimit(Bot& bot) {
                                 : math::lerp(k.cruiseSpeed, k.cornerSpeed, (turn - 8) / 82.0f);
     limit = std::min(limit, std::sqrt(at * at + 2 * k.deceleration * std::max(0.0f, ahead)));
   }
-  if (stopAtEnd_) limit = std::min(limit, std::sqrt(2 * k.deceleration * std::max(0.0f, remaining_ - 0.5f)));
+  if (stopAtEnd_)
+    limit = std::min(limit, std::sqrt(2 * k.deceleration * std::max(0.0f, remaining_ - 0.5f)));
   const float blocked = blockedAt(bot, 30.0f);
   if (blocked < 1e8f)
     limit = std::min(limit, std::sqrt(2 * k.deceleration * std::max(0.0f, blocked - k.keepBack)));

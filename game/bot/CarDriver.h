@@ -32,14 +32,14 @@ class Bot;
 class CarDriver {
  public:
   struct Settings {
-    float cruiseSpeed = 12.0f;    // m/s on a straight
-    float cornerSpeed = 5.5f;     // m/s through a right-angle turn
-    float deceleration = 3.0f;    // m/s^2 that slow-downs and stops are planned with
-    float wheelbase = 2.7f;       // m, front to rear axle
-    float steerBand = 0.03f;      // how near the wheel must be to the wanted turn
-    float clearance = 2.4f;       // m from the line within which something is in the way
-    float keepBack = 7.0f;        // m, centre to centre, it stops behind something
-    float stuckSeconds = 2.5f;    // pushing without moving this long: back off
+    float cruiseSpeed = 12.0f;  // m/s on a straight
+    float cornerSpeed = 5.5f;   // m/s through a right-angle turn
+    float deceleration = 3.0f;  // m/s^2 that slow-downs and stops are planned with
+    float wheelbase = 2.7f;     // m, front to rear axle
+    float steerBand = 0.03f;    // how near the wheel must be to the wanted turn
+    float clearance = 2.4f;     // m from the line within which something is in the way
+    float keepBack = 7.0f;      // m, centre to centre, it stops behind something
+    float stuckSeconds = 2.5f;  // pushing without moving this long: back off
     float backOffSeconds = 1.8f;
     int maxBackOffs = 6;
     float blockedSeconds = 5.0f;  // held up this long by something standing: drive round it

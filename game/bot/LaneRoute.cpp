@@ -73,8 +73,8 @@ float LaneRoute::lengthTo(size_t index) const {
 std::optional<LaneRoute> LaneRoute::plan(const driving::LaneGraph& lanes, const Vector3& from,
                                          const Vector3& headingIn, const Vector3& target,
                                          std::string& why) {
-  const Vector3 heading = glm::length(flat(headingIn)) > 1e-4f ? glm::normalize(flat(headingIn))
-                                                               : Vector3{0, 0, 1};
+  const Vector3 heading =
+      glm::length(flat(headingIn)) > 1e-4f ? glm::normalize(flat(headingIn)) : Vector3{0, 0, 1};
   const int n = lanes.waypointCount();
   if (n == 0) {
     why = "the city has no lanes";
@@ -104,8 +104,8 @@ std::optional<LaneRoute> LaneRoute::plan(const driving::LaneGraph& lanes, const 
       if (v < 0) continue;
       // Way 0 keeps to the lane; a step into the neighbouring lane of the same road is a change.
       const bool change = way > 0 && lanes.junctionBetween(w, v) < 0;
-      const float step = flatDistance(lanes.position(w), lanes.position(v)) +
-                         (change ? kLaneChangeCost : 0.0f);
+      const float step =
+          flatDistance(lanes.position(w), lanes.position(v)) + (change ? kLaneChangeCost : 0.0f);
       if (c + step < cost[static_cast<size_t>(v)]) {
         cost[static_cast<size_t>(v)] = c + step;
         previous[static_cast<size_t>(v)] = w;

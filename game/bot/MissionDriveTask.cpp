@@ -69,9 +69,11 @@ BotStatus MissionDriveTask::accepted(Bot& bot) {
     controls->setControlMode(static_cast<int>(driving::ControlMode::touch));
   std::string why;
   if (!boarding_.start(bot, car_.get(), why))
-    return BotStatus::failed(fmt::format("mission {}: to \"{}\": {}", mission(), car_->name(), why));
+    return BotStatus::failed(
+        fmt::format("mission {}: to \"{}\": {}", mission(), car_->name(), why));
   if (!driver_.setVehicle(car_.get()))
-    return BotStatus::failed(fmt::format("mission {}: \"{}\" cannot be driven", mission(), car_->name()));
+    return BotStatus::failed(
+        fmt::format("mission {}: \"{}\" cannot be driven", mission(), car_->name()));
   bot.say(fmt::format("mission {}: walking to \"{}\", {:.1f} m", mission(), car_->name(),
                       boarding_.plannedLength()));
   return BotStatus::running();
@@ -118,8 +120,8 @@ bool MissionDriveTask::waitForPassengers(Bot& bot) const {
   if (!girls || !script->SitGirls) return false;
   GameObject* seat = seatOf(*car_);
   if (&girls->transform().root() == &car_->transform()) return false;
-  return !seat || engine::math::distance(girls->transform().position(),
-                                         seat->transform().position()) > 0.3f;
+  return !seat ||
+         engine::math::distance(girls->transform().position(), seat->transform().position()) > 0.3f;
 }
 
 bool MissionDriveTask::plan(Bot& bot, GameObject* point, bool last, std::string& why) {
@@ -175,7 +177,8 @@ BotStatus MissionDriveTask::drive(Bot& bot) {
     if (next != lastPoint_.get()) ++points_;
     lastPoint_ = next;
     if (!plan(bot, next, last, why))
-      return BotStatus::failed(fmt::format("mission {}: to \"{}\": {}", mission(), next->name(), why));
+      return BotStatus::failed(
+          fmt::format("mission {}: to \"{}\": {}", mission(), next->name(), why));
     step_ = Step::Driving;
     waitingSince_ = -1;
   }
@@ -185,7 +188,8 @@ BotStatus MissionDriveTask::drive(Bot& bot) {
     if (step_ != Step::Waiting) {
       step_ = Step::Waiting;
       waitingSince_ = bot.time();
-      if (waitForPassengers(bot)) bot.say(fmt::format("mission {}: waiting for the passengers", mission()));
+      if (waitForPassengers(bot))
+        bot.say(fmt::format("mission {}: waiting for the passengers", mission()));
     }
     driver_.stop(bot);
     if (!next) heading_ = nullptr;
@@ -200,17 +204,19 @@ BotStatus MissionDriveTask::drive(Bot& bot) {
   switch (driver_.drive(bot, why)) {
     case CarDriver::Progress::Stuck:
       driver_.release(bot);
-      return BotStatus::failed(fmt::format("mission {}: to \"{}\": {}", mission(), next->name(), why));
+      return BotStatus::failed(
+          fmt::format("mission {}: to \"{}\": {}", mission(), next->name(), why));
     case CarDriver::Progress::Arrived:
       if (headingLast_) {
         arrived_ = true;
       } else {
         // Past it, and it is still there: round again.
         if (++replans_ > kMaxReplans)
-          return BotStatus::failed(
-              fmt::format("mission {}: drove past \"{}\" {} times", mission(), next->name(), replans_));
+          return BotStatus::failed(fmt::format("mission {}: drove past \"{}\" {} times", mission(),
+                                               next->name(), replans_));
         if (!plan(bot, next, last, why))
-          return BotStatus::failed(fmt::format("mission {}: to \"{}\": {}", mission(), next->name(), why));
+          return BotStatus::failed(
+              fmt::format("mission {}: to \"{}\": {}", mission(), next->name(), why));
       }
       break;
     case CarDriver::Progress::Driving:
@@ -222,8 +228,7 @@ BotStatus MissionDriveTask::drive(Bot& bot) {
 bool MissionDriveTask::expected(Bot& bot, std::string& result) {
   const bool completed = manager(bot)->outcome() == CustomGameManager::Outcome::Completed;
   result = completed ? fmt::format("completed at the wheel of \"{}\" after {:.0f} m, {} points",
-                                   car_ ? car_->name() : std::string("?"), driven_,
-                                   points_)
+                                   car_ ? car_->name() : std::string("?"), driven_, points_)
                      : "FAILED instead of completed";
   return completed;
 }
@@ -234,12 +239,15 @@ std::string MissionDriveTask::progress(Bot& bot) const {
     case Step::Boarding:
       return base + fmt::format(", {:.1f} m from the car", boarding_.remaining(bot));
     case Step::Driving:
-      return base + fmt::format(", driving to \"{}\", {:.0f} m to go at {:.1f} m/s, {:.1f} m off the line{}",
-                                heading_ ? heading_->name() : std::string("?"), driver_.remaining(),
-                                driver_.speed(), driver_.offLine(),
-                                driver_.blocker().empty() ? std::string()
-                                                          : fmt::format(", \"{}\" {:.0f} m ahead", driver_.blocker(),
-                                                                        driver_.blockerDistance()));
+      return base +
+             fmt::format(
+                 ", driving to \"{}\", {:.0f} m to go at {:.1f} m/s, {:.1f} m off the line{}",
+                 heading_ ? heading_->name() : std::string("?"), driver_.remaining(),
+                 driver_.speed(), driver_.offLine(),
+                 driver_.blocker().empty()
+                     ? std::string()
+                     : fmt::format(", \"{}\" {:.0f} m ahead", driver_.blocker(),
+                                   driver_.blockerDistance()));
     case Step::Waiting:
       return base + ", standing";
   }

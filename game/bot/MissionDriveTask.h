@@ -49,7 +49,7 @@ class MissionDriveTask : public MissionTaskBase {
   engine::Ref<engine::GameObject> lastPoint_;  // the last point a route was planned to
   bool headingLast_ = false;
   bool arrived_ = false;
-  int points_ = 0;       // points driven to
+  int points_ = 0;  // points driven to
   int replans_ = 0;
   double waitingSince_ = -1;
   float driven_ = 0;  // metres driven

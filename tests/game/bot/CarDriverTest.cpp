@@ -56,8 +56,8 @@ class CarDriverTest : public ::testing::Test {
         std::string(root ? root : ".") + "/content/templates/" + file, &error);
     EXPECT_NE(t, nullptr) << error;
     if (!t) return nullptr;
-    GameObject* c = engine.instantiate(*t, at + Vector3{0, VehicleTemplates::kCarRideHeight + 0.2f, 0},
-                                       engine::math::kIdentity);
+    GameObject* c = engine.instantiate(
+        *t, at + Vector3{0, VehicleTemplates::kCarRideHeight + 0.2f, 0}, engine::math::kIdentity);
     c->getComponent<driving::TrafficAI>()->setStatus(status);
     return c;
   }
@@ -76,8 +76,15 @@ TEST_F(CarDriverTest, FollowsALaneRoundACornerWithoutSlammingTheWheelAndStopsAtI
   engine.run(30, kFrame);  // settled on its springs
   bot::CarDriver driver;
   ASSERT_TRUE(driver.setVehicle(c));
-  driver.follow({{0, 0, 5}, {0, 0, 20}, {0, 0, 35}, {0, 0, 50}, {7, 0, 57}, {17, 0, 57},
-                 {27, 0, 57}, {37, 0, 57}, {47, 0, 57}},
+  driver.follow({{0, 0, 5},
+                 {0, 0, 20},
+                 {0, 0, 35},
+                 {0, 0, 50},
+                 {7, 0, 57},
+                 {17, 0, 57},
+                 {27, 0, 57},
+                 {37, 0, 57},
+                 {47, 0, 57}},
                 true);
   std::string why;
   bot::CarDriver::Progress p = bot::CarDriver::Progress::Driving;

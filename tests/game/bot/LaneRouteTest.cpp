@@ -97,7 +97,8 @@ TEST(LaneRoute, SaysWhyWhenNoLaneLiesAheadOrNearTheTarget) {
   EXPECT_NE(why.find("passes near"), std::string::npos) << why;
   // A city without lanes.
   why.clear();
-  EXPECT_FALSE(LaneRoute::plan(CityLaneGraph(city::RoadNetwork{}), {0, 0, 0}, {0, 0, 1}, {0, 0, 5}, why));
+  EXPECT_FALSE(
+      LaneRoute::plan(CityLaneGraph(city::RoadNetwork{}), {0, 0, 0}, {0, 0, 1}, {0, 0, 5}, why));
   EXPECT_FALSE(why.empty());
 }
 
