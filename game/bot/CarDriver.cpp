@@ -84,9 +84,11 @@ void CarDriver::detour(const Vector3& obstacle) {
   std::vector<Vector3> way{pointAt(along_),
                            pointAt(std::max(along_ + 2.0f, at - 7.0f)) + left * shift,
                            pointAt(at) + left * shift, pointAt(at + 6.0f) + left * shift};
+  // Back on the line a little past it, and on along the line from there.
+  const float back = std::min(at + 14.0f, cumulative_.back());
+  way.push_back(pointAt(back));
   for (size_t i = 0; i < points_.size(); ++i)
-    if (cumulative_[i] > at + 14.0f) way.push_back(points_[i]);
-  if (way.size() == 4) way.push_back(pointAt(at + 14.0f));
+    if (cumulative_[i] > back + 0.5f) way.push_back(points_[i]);
   const int detours = detours_;
   follow(std::move(way), stopAtEnd_);
   detours_ = detours + 1;

@@ -125,7 +125,9 @@ TEST_F(CarDriverTest, FollowsALaneRoundACornerWithoutSlammingTheWheelAndStopsAtI
   EXPECT_EQ(driver.backOffs(), 0);
 }
 
-TEST_F(CarDriverTest, StopsBehindACarStandingOnItsLine) {
+// A car left standing in the lane: the driver stops behind it, and when it does not move off,
+// drives round it and back onto the line.
+TEST_F(CarDriverTest, StopsBehindACarStandingOnItsLineThenDrivesRoundIt) {
   GameObject* c = car("car_red.json", {0, 0, 0}, driving::TrafficStatus::PlayerDriven);
   GameObject* parked = car("car_blue.json", {0, 0, 40}, driving::TrafficStatus::EmptyEngineOff);
   ASSERT_TRUE(c && parked);
@@ -133,20 +135,33 @@ TEST_F(CarDriverTest, StopsBehindACarStandingOnItsLine) {
   const Vector3 parkedAt = parked->transform().position();
   bot::CarDriver driver;
   ASSERT_TRUE(driver.setVehicle(c));
-  driver.follow({{0, 0, 5}, {0, 0, 100}}, false);
+  driver.follow({{0, 0, 5}, {0, 0, 120}}, false);
   std::string why;
-  float top = 0;
-  for (int i = 0; i < 60 * 15; ++i) {
-    bot.beginFrame();
-    ASSERT_EQ(driver.drive(bot, why), bot::CarDriver::Progress::Driving) << why;
-    engine.step(kFrame);
-    top = std::max(top, driver.speed());
-  }
+  float top = 0, closest = 1e9f;
+  auto drive = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      bot.beginFrame();
+      ASSERT_EQ(driver.drive(bot, why), bot::CarDriver::Progress::Driving) << why;
+      engine.step(kFrame);
+      top = std::max(top, driver.speed());
+      closest = std::min(closest,
+                         glm::length(parked->transform().position() - c->transform().position()));
+    }
+  };
+  drive(8);
   EXPECT_GT(top, 6.0f);  // it did drive up to it
   EXPECT_LT(std::fabs(driver.speed()), 0.3f);
   const float gap = parked->transform().position().z - c->transform().position().z;
   EXPECT_GT(gap, 5.0f);
   EXPECT_LT(gap, 9.0f);
+  EXPECT_EQ(driver.detours(), 0);
+  EXPECT_NE(driver.blocker().find("CarBlue"), std::string::npos) << driver.blocker();
+
+  drive(10);
+  EXPECT_EQ(driver.detours(), 1);
+  EXPECT_GT(c->transform().position().z, parkedAt.z + 15) << "past it";
+  EXPECT_LT(std::fabs(c->transform().position().x), 1.0f) << "back on the line";
+  EXPECT_GT(closest, 2.5f);
   EXPECT_LT(glm::length(parked->transform().position() - parkedAt), 0.2f) << "never touched";
 }
 
