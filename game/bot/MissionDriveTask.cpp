@@ -33,6 +33,7 @@ const bool registered = [] {
 constexpr const char* kParentTag = "Parent";
 constexpr double kPassengerSeconds = 30;  // the passengers have this long to get in
 constexpr int kMaxReplans = 12;
+constexpr double kStandSeconds = 10;  // at a point that does nothing, this long before trying again
 
 GameObject* entry(const std::vector<engine::Ref<GameObject>>& list, int n) {
   return n >= 0 && static_cast<size_t>(n) < list.size() ? list[static_cast<size_t>(n)].get()
@@ -193,6 +194,17 @@ BotStatus MissionDriveTask::drive(Bot& bot) {
     }
     driver_.stop(bot);
     if (!next) heading_ = nullptr;
+    // Standing beside a point that has not noticed the car: round again.
+    if (next && arrived_ && bot.time() - waitingSince_ > kStandSeconds) {
+      if (++replans_ > kMaxReplans)
+        return BotStatus::failed(
+            fmt::format("mission {}: \"{}\" never noticed the car", mission(), next->name()));
+      if (!plan(bot, next, last, why))
+        return BotStatus::failed(
+            fmt::format("mission {}: to \"{}\": {}", mission(), next->name(), why));
+      step_ = Step::Driving;
+      return BotStatus::running();
+    }
     if (waitForPassengers(bot) && bot.time() - waitingSince_ > kPassengerSeconds)
       return BotStatus::failed(fmt::format("mission {}: the passengers never got in", mission()));
     return BotStatus::running();
