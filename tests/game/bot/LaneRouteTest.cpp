@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "game/bot/LaneRoute.h"
@@ -40,6 +41,10 @@ struct RouteCase {
   float maxLength;  // a shorter way exists no more than this long
   float minLength;  // going round the block when the target lies behind
 };
+
+void PrintTo(const RouteCase& k, std::ostream* os) {
+  *os << k.name;
+}
 
 class LaneRoutes : public ::testing::TestWithParam<RouteCase> {};
 
