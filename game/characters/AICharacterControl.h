@@ -72,8 +72,9 @@ class AICharacterControl : public engine::Component {
   void DeadRagdoll(engine::Vector3 dir);
 
   // Who fired the shot that reaches OnBulletEffect next (the projectile hit handler sets it).
-  // The police come for the player's crimes only: a pedestrian killed by someone else (an
-  // enemy's stray shot, a fighter's fist) calls nobody. Unknown attackers count as the player.
+  // The police come for the player's crimes only: a pedestrian shot by someone else (an
+  // enemy's stray shot) calls nobody. The player's shots include those of a vehicle the player
+  // sits in; unknown attackers count as the player. Blows hurt only when the player deals them.
   void setAttacker(engine::GameObject* attacker) { attacker_ = attacker; }
 
   bool isDead() const { return dead_; }

@@ -170,28 +170,65 @@ TEST_F(Pedestrians, EveryBeatingDeathCallsThePoliceAndEveryShotPedestrianOnce) {
   EXPECT_EQ(ai->currentHumans, 0);
 }
 
-TEST_F(Pedestrians, ThePoliceComeOnlyForThePlayersKills) {
+TEST_F(Pedestrians, ThePoliceComeOnlyForThePlayersShots) {
   floor();
-  registry(4);
+  AIContoller* ai = registry(4);
   GameObject* pl = player({10, 0, 10});
   GameObject* enemy = GameObject::create("Enemy");
   enemy->transform().setPosition({-10, 0, -10});
+  // A tank that nobody sits in, and one the player drives: the player sits under its seat.
+  GameObject* emptyTank = GameObject::create("EmptyTank");
+  GameObject* tank = GameObject::create("Tank");
+  GameObject* seat = GameObject::create("Seat");
+  seat->transform().setParent(&tank->transform(), false);
   AICharacterControl* shotByEnemy = pedestrian({0, 0, 0});
+  AICharacterControl* shotByEmptyTank = pedestrian({-5, 0, 0});
   AICharacterControl* shotByPlayer = pedestrian({5, 0, 0});
-  AICharacterControl* beatenByFighter = pedestrian({-5, 0, 0});
-  shooter::MeleeHitBox* fighterFist = fist(200, {-4.8f, 1.0f, 0});
-  auto* fighter = GameObject::create("Fighter")->addComponent<shooter::MeleeWeapon>();
-  fighterFist->weapon = fighter;
+  AICharacterControl* shotFromTheTank = pedestrian({-10, 0, 0});
   engine.step(kFrame);
   shoot(*shotByEnemy, 200, enemy);
-  EXPECT_TRUE(shotByEnemy->isDead());
+  shoot(*shotByEmptyTank, 200, emptyTank);
+  EXPECT_TRUE(shotByEnemy->isDead() && shotByEmptyTank->isDead());
   EXPECT_EQ(police->calls, 0);
-  swing(*fighterFist);
-  EXPECT_TRUE(beatenByFighter->isDead());
-  EXPECT_EQ(police->calls, 0);
+  EXPECT_EQ(ai->currentHumans, 2);  // counted out all the same
   shoot(*shotByPlayer, 200, pl);
   EXPECT_TRUE(shotByPlayer->isDead());
   EXPECT_EQ(police->calls, 1);
+  pl->transform().setParent(&seat->transform(), true);
+  shoot(*shotFromTheTank, 200, tank);
+  EXPECT_TRUE(shotFromTheTank->isDead());
+  EXPECT_EQ(police->calls, 2);
+}
+
+// A street fighter swings at the player; a pedestrian beside the player takes nothing from it,
+// while the player's own bat, carried in the hand, hurts and kills.
+TEST_F(Pedestrians, OnlyThePlayersBlowsHurtAFightersFistSparesTheBystander) {
+  floor();
+  AIContoller* ai = registry(2);
+  GameObject* pl = player({5, 0, 0});
+  AICharacterControl* bystander = pedestrian({0, 0, 0});
+  GameObject* fighter = GameObject::create("Fighter");
+  fighter->transform().setPosition({1.2f, 0, 0});
+  auto* fists = fighter->addComponent<shooter::MeleeWeapon>();
+  shooter::MeleeHitBox* fighterFist = fist(100, {0.2f, 1.0f, 0});
+  fighterFist->weapon = fists;
+  GameObject* bat = GameObject::create("Bat");
+  bat->transform().setParent(&pl->transform(), false);
+  auto* batWeapon = bat->addComponent<shooter::MeleeWeapon>();
+  shooter::MeleeHitBox* batBox = fist(60, {-0.2f, 1.0f, 0});
+  batBox->weapon = batWeapon;
+  engine.step(kFrame);
+  for (int i = 0; i < 3; ++i) swing(*fighterFist);
+  EXPECT_FLOAT_EQ(bystander->currentHealth, 100.0f);
+  EXPECT_FALSE(bystander->isHitted);
+  EXPECT_FALSE(bystander->isBlocking());
+  swing(*batBox);
+  EXPECT_FLOAT_EQ(bystander->currentHealth, 40.0f);
+  EXPECT_TRUE(bystander->isHitted);
+  swing(*batBox);
+  EXPECT_TRUE(bystander->isDead());
+  EXPECT_EQ(police->calls, 1);
+  EXPECT_EQ(ai->currentHumans, 1);
 }
 
 TEST_F(Pedestrians, ABlowAndABulletInOneStepGiveOneDeath) {
