@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotTaskRegistry.h"
 #include "engine/prefs/Prefs.h"
@@ -73,6 +74,18 @@ bool inTree(const engine::Transform* t, const engine::GameObject& root) {
 
 engine::Vector3 chest(const engine::GameObject& g) {
   return g.transform().position() + engine::Vector3(0, 1.2f, 0);
+}
+
+// A ragdoll thrown down by `body`: the bones of a "DeadBody" copy, falling free, close by.
+bool ragdollBeside(Bot& bot, const engine::GameObject& body) {
+  for (engine::Rigidbody* rb : bot.engine().findObjectsOfType<engine::Rigidbody>()) {
+    if (rb->isKinematic()) continue;
+    const engine::GameObject& root = rb->transform().root().gameObject();
+    if (root.name().rfind("DeadBody", 0) == 0 &&
+        engine::math::distance(root.transform().position(), body.transform().position()) < 3.0f)
+      return true;
+  }
+  return false;
 }
 
 bool arrested() {
@@ -174,11 +187,12 @@ BotStatus StreetTask::hunt(Bot& bot) {
     bot.setFire(false);
     bot.stopMoving();
     downAt_ = bot.time();
-    if (weapon_ == Weapon::Bat)
-      bot.say(fmt::format("street: \"{}\" beaten down at {:.1f} s with {} swings{}",
-                          victimBody_->name(), bot.time() - startTime_, shots_,
-                          victim && victim->deadBody() ? ", a ragdoll falls" : ""));
-    else
+    if (weapon_ == Weapon::Bat) {
+      if (!ragdollBeside(bot, *victimBody_))
+        return BotStatus::failed("street: the beaten pedestrian fell without a ragdoll");
+      bot.say(fmt::format("street: \"{}\" beaten down at {:.1f} s with {} swings, a ragdoll falls",
+                          victimBody_->name(), bot.time() - startTime_, shots_));
+    } else
       bot.say(fmt::format("street: \"{}\" shot down at {:.1f} s with {} shots",
                           victimBody_->name(), bot.time() - startTime_, shots_));
     phase_ = Phase::ToThePolice;
@@ -246,13 +260,9 @@ BotStatus StreetTask::swing(Bot& bot, const engine::GameObject& target) {
   engine::Vector3 facing = me.forward();
   facing.y = 0;
   const bool ahead = glm::dot(engine::math::normalized(facing), dir) > 0.97f;  // within 14 deg
-  if (static double dbg = 0; bot.time() - dbg > 1.0) {
-    dbg = bot.time();
-    bot.say(fmt::format("DBG d={:.2f} dot={:.2f} walking={}", distance,
-                        glm::dot(engine::math::normalized(facing), dir), walking_));
-  }
   if (distance > kSwingRange) {
-    bot.steer(dir * (distance > 2.0f ? 1.0f : 0.4f));
+    // Faster than a walking pedestrian all the way in (a walk's throw would only keep pace).
+    bot.steer(dir * (distance > 1.4f ? 1.0f : 0.6f));
     return BotStatus::running();
   }
   if (!ahead) {
@@ -273,8 +283,8 @@ BotStatus StreetTask::toThePolice(Bot& bot) {
     bot.stopMoving();
     phase_ = Phase::Arrested;
     return BotStatus::succeeded(
-        fmt::format("street: arrested by the police car {:.1f} s after the pedestrian fell",
-                    bot.time() - downAt_));
+        fmt::format("street: arrested by the police car {:.1f} s after the pedestrian {}",
+                    bot.time() - downAt_, weapon_ == Weapon::Bat ? "was beaten down" : "fell"));
   }
   if (!police_) {
     engine::GameObject* car = bot.engine().findWithTag(kPoliceTag);
