@@ -125,7 +125,8 @@ void AICharacterControl::update() {
 
 void AICharacterControl::MuckAbout() {
   if (engine::NavMeshAgent* a = agent.get(); a && a->isActiveAndEnabled() && !dead_)
-    characters::WanderTarget::muckAbout(*a, minBoundsPoint, maxBoundsPoint, boundsSize);
+    characters::WanderTarget::muckAbout(*a, minBoundsPoint, maxBoundsPoint, boundsSize,
+                                        lastTarget_);
 }
 
 std::optional<Vector3> AICharacterControl::GetRandomTargetPoint() {

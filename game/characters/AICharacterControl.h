@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/characters/WanderTarget.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -103,4 +104,5 @@ class AICharacterControl : public engine::Component {
   bool blocking_ = false;
   engine::Ref<engine::GameObject> ragdoll_;
   engine::Ref<engine::GameObject> attacker_;
+  characters::WanderTarget::LastTarget lastTarget_;
 };
