@@ -8,10 +8,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/bot/Bot.h"
-#include "game/bot/BotTaskRegistry.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/bot/Bot.h"
+#include "game/bot/BotTaskRegistry.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/StreetFighter.h"
 #include "game/missions/CustomGameManager.h"
@@ -192,9 +192,10 @@ BotStatus StreetTask::hunt(Bot& bot) {
         return BotStatus::failed("street: the beaten pedestrian fell without a ragdoll");
       bot.say(fmt::format("street: \"{}\" beaten down at {:.1f} s with {} swings, a ragdoll falls",
                           victimBody_->name(), bot.time() - startTime_, shots_));
-    } else
-      bot.say(fmt::format("street: \"{}\" shot down at {:.1f} s with {} shots",
-                          victimBody_->name(), bot.time() - startTime_, shots_));
+    } else {
+      bot.say(fmt::format("street: \"{}\" shot down at {:.1f} s with {} shots", victimBody_->name(),
+                          bot.time() - startTime_, shots_));
+    }
     phase_ = Phase::ToThePolice;
     walking_ = false;
     return BotStatus::running();

@@ -55,9 +55,9 @@ class StreetTask : public BotTask {
   Weapon weapon_;
   Phase phase_ = Phase::Hunting;
   size_t storeStep_ = 0;
-  bool tapped_ = false;       // the current store step's button was tapped
-  double lastTap_ = -1e9;     // when
-  double firstTap_ = 0;       // the current step's first tap
+  bool tapped_ = false;    // the current store step's button was tapped
+  double lastTap_ = -1e9;  // when
+  double firstTap_ = 0;    // the current step's first tap
   engine::Ref<AICharacterControl> victim_;
   engine::Ref<engine::GameObject> victimBody_;
   engine::Ref<engine::GameObject> police_;

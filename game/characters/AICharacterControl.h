@@ -18,8 +18,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "game/characters/WanderTarget.h"
 #include "engine/core/Routine.h"
+#include "game/characters/WanderTarget.h"
 
 namespace engine {
 class AudioClip;

@@ -243,8 +243,8 @@ TEST_F(Pedestrians, ABlowAndABulletInOneStepGiveOneDeath) {
   engine.step(kFrame);
   swing(*hitBox);  // 0 left
   hitBox->setActive(true);
-  engine.step(kFrame);       // the blow kills in this step's contacts...
-  shoot(*bodyOf(p), 30);     // ...and a bullet arrives after it
+  engine.step(kFrame);    // the blow kills in this step's contacts...
+  shoot(*bodyOf(p), 30);  // ...and a bullet arrives after it
   EXPECT_TRUE(fell(p));
   EXPECT_EQ(police->calls, 1);
   EXPECT_EQ(ai->currentHumans, 1);

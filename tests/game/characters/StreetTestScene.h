@@ -105,8 +105,8 @@ class StreetScene : public ::testing::Test {
       a.radius = 0.35f;
     });
     g->addComponent<ui::CharacterMover>();
-    return track(g->addComponent<AICharacterControl>(
-        [&](AICharacterControl& c) { c.DeadBody = deadBody; }));
+    return track(
+        g->addComponent<AICharacterControl>([&](AICharacterControl& c) { c.DeadBody = deadBody; }));
   }
 
   // Pedestrians by their brain. A brain that dies during a step has removed itself by the end
