@@ -339,9 +339,8 @@ void TrafficAI::laneDrive(float dt, bool police) {
   const bool behind =
       glm::dot(flat(pos - lanes->position(target_)), flat(lanes->direction(target_))) > 0;
   if (!reached) {
-    // Passed it without coming close (pushed aside, or wide through a turn at speed): count
-    // it once it is behind. How wide a car may swing grows with its speed.
-    reached = behind && toTarget < std::max(8.0f, v * 1.2f);
+    // Passed it without coming close (pushed aside, say): count it once it is behind.
+    reached = behind && toTarget < 8;
   }
   if (!reached && behind && toTarget > kLostDistance &&
       glm::dot(flat(lanes->position(target_) - pos), flat(t.forward())) < 0) {
