@@ -25,11 +25,11 @@ namespace bot {
 
 class ChaseTask : public BotTask {
  public:
-  static constexpr float kFleeDistance = 110.0f;  // metres down the road
-  static constexpr float kMinChase = 30.0f;       // metres the police car must follow
-  static constexpr float kTailDistance = 40.0f;   // metres: the police car is on its tail
-  static constexpr float kPullOut = 3.2f;         // metres from the kerb to the lane's middle
-  static constexpr double kStandTime = 8.0;       // seconds standing before meeting the car
+  static constexpr float kFleeDistance = 90.0f;  // metres down the road, to the middle of a block
+  static constexpr float kMinChase = 30.0f;      // metres the police car must follow
+  static constexpr float kTailDistance = 40.0f;  // metres: the police car is on its tail
+  static constexpr float kPullOut = 3.2f;        // metres from the kerb to the lane's middle
+  static constexpr double kStandTime = 8.0;      // seconds standing before meeting the car
 
   double timeLimit() const override { return 180.0; }
   BotStatus begin(Bot& bot) override;

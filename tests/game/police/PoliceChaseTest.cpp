@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "engine/anim/TweenService.h"
 #include "engine/audio/AudioMixer.h"
@@ -34,6 +36,9 @@ struct ChaseCase {
   Vector3 spawn;   // where the police caller puts the car
   Vector3 player;  // where the player stands
 };
+void PrintTo(const ChaseCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class PoliceChaseTest : public ::testing::TestWithParam<ChaseCase> {
  protected:
@@ -83,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChaseCase{"far down the road", {-60, 0.15f, 8.5f}, {-136, 0.15f, -64.8f}}),
     [](const ::testing::TestParamInfo<ChaseCase>& info) {
       std::string n = info.param.what;
-      std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+      std::replace_if(
+          n.begin(), n.end(), [](char ch) { return !std::isalnum(ch); }, '_');
       return n;
     });
 
