@@ -342,10 +342,10 @@ void TrafficAI::laneDrive(float dt, bool police) {
     // Passed it without coming close (pushed aside, say): count it once it is behind.
     reached = behind && toTarget < 8;
   }
-  if (!reached && behind && toTarget > kLostDistance &&
+  if (police && !reached && behind && toTarget > kLostDistance &&
       glm::dot(flat(lanes->position(target_) - pos), flat(t.forward())) < 0) {
-    // Far off its way with the waypoint behind it: going back for it would only turn it into
-    // the buildings. Join the nearest lane the way it faces instead.
+    // A chasing police car far off its way with the waypoint behind it: going back for it
+    // would only turn it into the buildings. Join the nearest lane the way it faces instead.
     followFrom(lanes->nearest(pos, t.forward()));
     holdSpeed(std::min(v, cruiseSpeed / 3.6f), dt);
     return;
