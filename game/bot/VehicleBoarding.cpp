@@ -8,6 +8,7 @@
 #include "game/vehicles/BikeComponents.h"
 #include "game/vehicles/CarComponents.h"
 #include "game/vehicles/DriveVehicle.h"
+#include "kits/driving/ControlManager.h"
 
 namespace bot {
 namespace {
@@ -103,6 +104,75 @@ bool VehicleBoarding::getOut(Bot& bot, std::string& why) {
 
 bool VehicleBoarding::leftVehicle() const {
   return drive_ && !drive_->inSequence();
+}
+
+BotStatus VehicleBoarding::begin(Bot& bot, const std::string& vehicleName) {
+  name_ = vehicleName;
+  outPressedAt_ = -1;
+  out_ = false;
+  engine::GameObject* vehicle = bot.engine().findObject(vehicleName);
+  if (!vehicle) return BotStatus::failed(fmt::format("no vehicle named \"{}\"", vehicleName));
+  if (auto* controls = bot.engine().findObjectOfType<driving::ControlManager>())
+    controls->setControlMode(static_cast<int>(driving::ControlMode::touch));
+  std::string why;
+  if (!start(bot, vehicle, why))
+    return BotStatus::failed(fmt::format("to \"{}\": {}", vehicleName, why));
+  return BotStatus::running();
+}
+
+bool VehicleBoarding::seated() const {
+  return drive_ && (drive_->playerCarStatus == PlayerCarStatus::Sit ||
+                    drive_->playerBikeStatus == PlayerBikeStatus::Sit);
+}
+
+BotStatus VehicleBoarding::getIn(Bot& bot) {
+  std::string why;
+  switch (step(bot, why)) {
+    case Progress::Failed:
+      return BotStatus::failed(fmt::format("getting into \"{}\": {}", name_, why));
+    case Progress::Seated:
+      return BotStatus::succeeded(fmt::format("seated in \"{}\" {:.1f} s after the get-in button",
+                                              name_, bot.time() - pressedAt_));
+    case Progress::Walking:
+    case Progress::Entering:
+      break;
+  }
+  return BotStatus::running();
+}
+
+BotStatus VehicleBoarding::leave(Bot& bot) {
+  if (out_) return BotStatus::succeeded(fmt::format("out of \"{}\"", name_));
+  std::string why;
+  if (outPressedAt_ < 0) {
+    if (!seated()) return BotStatus::failed("not seated");
+    if (!getOut(bot, why)) return BotStatus::failed(fmt::format("the get-out button: {}", why));
+    outPressedAt_ = bot.time();
+    return BotStatus::running();
+  }
+  // The press reaches the game a frame later: out means no longer seated and no sequence.
+  if (leftVehicle() && !seated()) {
+    out_ = true;
+    return BotStatus::succeeded(fmt::format("out of \"{}\"", name_));
+  }
+  if (bot.time() - outPressedAt_ > kSequenceSeconds)
+    return BotStatus::failed(fmt::format("never got out of \"{}\"", name_));
+  return BotStatus::running();
+}
+
+std::string VehicleBoarding::progress(Bot& bot) const {
+  if (out_) return fmt::format("out of \"{}\"", name_);
+  if (outPressedAt_ >= 0) return fmt::format("getting out of \"{}\"", name_);
+  switch (progress_) {
+    case Progress::Walking:
+      return fmt::format("{:.1f} m from \"{}\"", walker_.remaining(bot), name_);
+    case Progress::Entering:
+      return fmt::format("getting into \"{}\"", name_);
+    case Progress::Seated:
+      return fmt::format("in \"{}\"", name_);
+    case Progress::Failed:
+      break;
+  }
+  return fmt::format("not in \"{}\"", name_);
 }
 
 }  // namespace bot
