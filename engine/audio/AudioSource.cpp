@@ -10,7 +10,7 @@ namespace engine {
 void AudioSource::describe(Fields& f) {
   Component::describe(f);
   f("clip", clip)("playOnAwake", playOnAwake)("volume", volume_)("pitch", pitch_)("mute", mute_)(
-      "loop", loop_);
+      "loop", loop_)("output", output);
 }
 
 AudioMixer* AudioSource::mixer() const {
@@ -46,7 +46,7 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     return;
   }
   dropFinishedOneShots();
-  VoiceParams p{volume_ * volumeScale, pitch_, mute_, false};
+  VoiceParams p{volume_ * volumeScale, pitch_, mute_, false, output};
   AudioMixer::VoiceId id = mixer()->start(std::move(oneShot), 0, p);
   if (paused_) mixer()->setPaused(id, true);
   oneShots_.push_back(OneShot{id, volumeScale});
@@ -93,7 +93,7 @@ void AudioSource::pushParams() {
   AudioMixer* m = mixer();
   if (voice_) m->setParams(voice_, mainParams());
   for (const OneShot& o : oneShots_)
-    m->setParams(o.id, VoiceParams{volume_ * o.scale, pitch_, mute_, false});
+    m->setParams(o.id, VoiceParams{volume_ * o.scale, pitch_, mute_, false, output});
 }
 
 void AudioSource::setVolume(float v) {
@@ -127,6 +127,21 @@ void AudioSource::setTime(float seconds) {
     m->setPosition(voice_, static_cast<double>(seconds) * voiceClip_->sampleRate());
   else
     startTime_ = seconds;
+}
+
+void AudioSource::playClipOn(GameObject& object, const std::shared_ptr<AudioClip>& clip,
+                             float volumeScale) {
+  if (!clip) return;
+  // Never the music: a player's object may carry its walking music's source.
+  AudioSource* source = nullptr;
+  for (AudioSource* s : object.getComponents<AudioSource>())
+    if (s->output == AudioGroup::Effects) {
+      source = s;
+      break;
+    }
+  if (!source)
+    source = object.addComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
+  source->playOneShot(clip, volumeScale);
 }
 
 SKYWAY_REGISTER(AudioSource)

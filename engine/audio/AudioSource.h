@@ -16,6 +16,7 @@ class AudioSource : public Component {
  public:
   std::shared_ptr<AudioClip> clip;
   bool playOnAwake = true;
+  AudioGroup output = AudioGroup::Effects;  // the setting that switches this source on and off
 
   void describe(Fields& f) override;
   void onEnable() override;
@@ -27,6 +28,12 @@ class AudioSource : public Component {
   void pause();
   void unPause();
   bool isPlaying() const;
+
+  // Plays `clip` once on the first effects source of `object`, adding one there when it has
+  // none: for the weapons, steps and pick-ups that sound without a source set up for them.
+  // Nothing happens without a clip.
+  static void playClipOn(GameObject& object, const std::shared_ptr<AudioClip>& clip,
+                         float volumeScale = 1.0f);
 
   float volume() const { return volume_; }
   void setVolume(float v);
@@ -47,7 +54,7 @@ class AudioSource : public Component {
     float scale;
   };
   AudioMixer* mixer() const;
-  VoiceParams mainParams() const { return VoiceParams{volume_, pitch_, mute_, loop_}; }
+  VoiceParams mainParams() const { return VoiceParams{volume_, pitch_, mute_, loop_, output}; }
   void pushParams();
   void dropFinishedOneShots() const;
 

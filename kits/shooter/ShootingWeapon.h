@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -39,6 +40,7 @@ class ShootingWeapon : public engine::Component {
   int hitLayer = static_cast<int>(engine::Physics::kDefaultRaycastLayers);
   engine::Ref<engine::GameObject> muzzle;  // where shots leave; this object when not set
   HitEffectSettings effects;
+  std::shared_ptr<engine::AudioClip> shotSound;  // played on this object at every shot
 
   // ---- State.
   bool isReloading() const { return reloading_; }
