@@ -144,6 +144,15 @@ void AudioSource::playClipOn(GameObject& object, const std::shared_ptr<AudioClip
   source->playOneShot(clip, volumeScale);
 }
 
+void AudioSource::playDetached(Engine& engine, const std::shared_ptr<AudioClip>& clip, float volume,
+                               AudioGroup group) {
+  if (!clip) return;
+  VoiceParams p;
+  p.volume = std::clamp(volume, 0.0f, 1.0f);
+  p.group = group;
+  engine.service<AudioMixer>().start(clip, 0, p);
+}
+
 SKYWAY_REGISTER(AudioSource)
     .method("play", &AudioSource::play)
     .method("stop", &AudioSource::stop)

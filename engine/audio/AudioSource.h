@@ -34,6 +34,10 @@ class AudioSource : public Component {
   // Nothing happens without a clip.
   static void playClipOn(GameObject& object, const std::shared_ptr<AudioClip>& clip,
                          float volumeScale = 1.0f);
+  // Plays `clip` once on no object at all, so it runs to its end even when what made it is
+  // switched off or removed at once (a button that closes its own panel).
+  static void playDetached(Engine& engine, const std::shared_ptr<AudioClip>& clip,
+                           float volume = 1.0f, AudioGroup group = AudioGroup::Effects);
 
   float volume() const { return volume_; }
   void setVolume(float v);

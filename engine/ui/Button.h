@@ -3,6 +3,9 @@
 // scene binds "finger on the pad" to these). Scene files wire each event to operations by name;
 // code adds listeners.
 
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -13,6 +16,7 @@ class Button : public Selectable {
   UiEvent<> onClick;
   UiEvent<> onDown;  // pointer went down on the button
   UiEvent<> onUp;    // that pointer was released, wherever it is
+  std::shared_ptr<AudioClip> clickSound;  // heard on every click, even one that closes the panel
 
   void describe(Fields& f) override;
 

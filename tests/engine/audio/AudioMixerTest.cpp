@@ -296,3 +296,18 @@ TEST_F(AudioMixerTest, PitchZeroIsSilentNotAHeldSample) {
   source->setPitch(1);
   EXPECT_NEAR(measure(render(1000), 0).peak, 1.0f, 0.01f);
 }
+
+TEST_F(AudioMixerTest, ADetachedSoundOutlivesTheObjectThatMadeIt) {
+  auto clip = engine::AudioClip::tone(480.0f, 0.2f);
+  engine::GameObject* panel = engine::GameObject::create("panel");
+  engine::AudioSource::playDetached(engine, clip, 0.5f);
+  engine::Object::destroyImmediate(panel);
+  EXPECT_EQ(mixer.voiceCount(), 1u);
+  EXPECT_NEAR(measure(render(1000), 0).peak, 0.5f, 0.01f);
+  engine::AudioSource::playDetached(engine, nullptr);
+  EXPECT_EQ(mixer.voiceCount(), 1u);
+  // It answers to its group's switch like any source.
+  mixer.setGroupOn(engine::AudioGroup::Music, false);
+  engine::AudioSource::playDetached(engine, clip, 1.0f, engine::AudioGroup::Music);
+  EXPECT_EQ(mixer.startCounts().at("").heard, 1);
+}
