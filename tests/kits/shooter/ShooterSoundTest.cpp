@@ -45,7 +45,7 @@ class ShooterSounds : public ::testing::Test {
   }
 
   shootertest::ShooterEngine engine;
-  engine::AudioMixer& mixer = engine.addService<engine::AudioMixer>();
+  engine::AudioMixer& mixer = engine.service<engine::AudioMixer>();
   shootertest::Player player;
 };
 
