@@ -243,7 +243,20 @@ void AudioMixer::limit(float* out, int frames) {
 
 void AudioMixer::beginFrame() {
   applyGates();
-  if (!device_->pullsFromMixer()) advance(engine().clock().unscaledDeltaTime);
+  if (device_->pullsFromMixer()) return;
+  const double dt = engine().clock().unscaledDeltaTime;
+  if (!device_->recordsFrames()) {
+    advance(dt);
+    return;
+  }
+  // Whole frames only; the part of a frame left over is carried to the next.
+  recordCarry_ += dt * sampleRate_;
+  const int frames = static_cast<int>(recordCarry_);
+  recordCarry_ -= frames;
+  if (frames <= 0) return;
+  recordBuffer_.resize(2 * static_cast<size_t>(frames));
+  mix(recordBuffer_.data(), frames);
+  device_->record(recordBuffer_.data(), frames);
 }
 
 }  // namespace engine

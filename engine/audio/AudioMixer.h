@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -106,6 +107,8 @@ class AudioMixer : public Service {
   bool listenerPaused_ = false;
   std::array<bool, 2> groupOn_{true, true};
   float limiterGain_ = 1;
+  double recordCarry_ = 0;
+  std::vector<float> recordBuffer_;
   std::map<std::string, StartCounts> startCounts_;
   int sampleRate_ = 48000;
   std::unique_ptr<AudioDevice> device_;
