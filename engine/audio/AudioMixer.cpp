@@ -83,7 +83,7 @@ AudioMixer::VoiceId AudioMixer::start(std::shared_ptr<const AudioClip> clip, dou
   std::lock_guard lock(mutex_);
   StartCounts& counts = startCounts_[clip->path()];
   ++counts.started;
-  if (groupOn_[slot(p.group)] && !p.mute) ++counts.heard;
+  if (groupOn_[slot(p.group)] && !p.mute && p.volume > 0) ++counts.heard;
   VoiceId id = nextId_++;
   if (nextId_ == 0) nextId_ = 1;
   Voice v{std::move(clip), std::max(0.0, startFrame), p, false};
@@ -138,6 +138,25 @@ void AudioMixer::setPosition(VoiceId id, double frame) {
 size_t AudioMixer::voiceCount() const {
   std::lock_guard lock(mutex_);
   return voices_.size();
+}
+
+void AudioMixer::addListener(Transform* t) {
+  removeListener(t);
+  listeners_.emplace_back(t);
+}
+
+void AudioMixer::removeListener(Transform* t) {
+  std::erase_if(listeners_, [t](const Ref<Transform>& l) { return !l || l.get() == t; });
+}
+
+bool AudioMixer::listenerPosition(Vector3& out) const {
+  // Main thread only, like the sources that ask.
+  for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
+    if (const Transform* t = it->get()) {
+      out = t->position();
+      return true;
+    }
+  return false;
 }
 
 float AudioMixer::listenerVolume() const {

@@ -16,6 +16,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Service.h"
 
 namespace engine {
@@ -55,6 +58,13 @@ class AudioMixer : public Service {
   double position(VoiceId id) const;  // clip sample frames; 0 for no voice
   void setPosition(VoiceId id, double frame);
   size_t voiceCount() const;
+
+  // Where the scene is heard from, for sources that fade with distance: the most recently
+  // enabled listener still enabled, read where it stands now (switching cameras hands over and
+  // back). With none, spatial sources play at full volume.
+  void addListener(Transform* t);
+  void removeListener(Transform* t);
+  bool listenerPosition(Vector3& out) const;
 
   // The listener's master volume and pause: pause holds every voice where it is.
   float listenerVolume() const;
@@ -107,6 +117,7 @@ class AudioMixer : public Service {
   bool listenerPaused_ = false;
   std::array<bool, 2> groupOn_{true, true};
   float limiterGain_ = 1;
+  std::vector<Ref<Transform>> listeners_;  // in the order they were enabled
   double recordCarry_ = 0;
   std::vector<float> recordBuffer_;
   std::map<std::string, StartCounts> startCounts_;

@@ -17,10 +17,16 @@ class AudioSource : public Component {
   std::shared_ptr<AudioClip> clip;
   bool playOnAwake = true;
   AudioGroup output = AudioGroup::Effects;  // the setting that switches this source on and off
+  // 0: heard alike everywhere (music, the interface); 1: fades with the distance to the
+  // listener, full within minDistance, as minDistance / distance beyond, silent at maxDistance.
+  float spatialBlend = 0;
+  float minDistance = 1;
+  float maxDistance = 500;
 
   void describe(Fields& f) override;
   void onEnable() override;
   void onDisable() override;
+  void lateUpdate() override;  // a source that fades follows the listener's distance
 
   void play();
   void playOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.0f);
@@ -58,7 +64,8 @@ class AudioSource : public Component {
     float scale;
   };
   AudioMixer* mixer() const;
-  VoiceParams mainParams() const { return VoiceParams{volume_, pitch_, mute_, loop_, output}; }
+  VoiceParams mainParams() const;
+  float distanceGain() const;
   void pushParams();
   void dropFinishedOneShots() const;
 

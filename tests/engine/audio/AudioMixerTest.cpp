@@ -311,3 +311,70 @@ TEST_F(AudioMixerTest, ADetachedSoundOutlivesTheObjectThatMadeIt) {
   engine::AudioSource::playDetached(engine, clip, 1.0f, engine::AudioGroup::Music);
   EXPECT_EQ(mixer.startCounts().at("").heard, 1);
 }
+
+struct DistanceCase {
+  float spatialBlend;
+  float distance;
+  float expectedGain;
+};
+
+class DistanceFade : public AudioMixerTest, public ::testing::WithParamInterface<DistanceCase> {};
+
+TEST_P(DistanceFade, ASpatialSourceFadesWithTheListenersDistance) {
+  const DistanceCase c = GetParam();
+  engine::GameObject* ears = engine::GameObject::create("ears");
+  ears->addComponent<engine::AudioListener>();
+  source->spatialBlend = c.spatialBlend;
+  source->minDistance = 5;
+  source->maxDistance = 100;
+  source->transform().setPosition({c.distance, 0, 0});
+  source->clip = engine::AudioClip::tone(480.0f, 2.0f);
+  source->play();
+  EXPECT_NEAR(measure(render(2000), 0).peak, c.expectedGain, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DistanceFade,
+    ::testing::Values(DistanceCase{0, 60, 1.0f},      // not spatial: heard alike everywhere
+                      DistanceCase{1, 3, 1.0f},       // within minDistance
+                      DistanceCase{1, 10, 0.5f},      // minDistance / distance
+                      DistanceCase{1, 50, 0.1f},      //
+                      DistanceCase{1, 90, 5.0f / 90 * 0.5f},  // half into the fade at the edge
+                      DistanceCase{1, 120, 0.0f},     // out of earshot
+                      DistanceCase{0.5f, 10, 0.75f}));  // half spatial
+
+TEST_F(AudioMixerTest, AMovingSourceIsFollowedEveryFrame) {
+  engine::GameObject* ears = engine::GameObject::create("ears");
+  ears->addComponent<engine::AudioListener>();
+  source->spatialBlend = 1;
+  source->minDistance = 5;
+  source->maxDistance = 100;
+  source->clip = engine::AudioClip::tone(480.0f, 5.0f);
+  source->setLoop(true);
+  source->play();
+  source->transform().setPosition({40, 0, 0});
+  engine.step(0.02f);
+  EXPECT_NEAR(measure(render(2000), 0).peak, 5.0f / 40, 0.01f);
+  source->transform().setPosition({5, 0, 0});  // drives up to the listener
+  engine.step(0.02f);
+  EXPECT_NEAR(measure(render(2000), 0).peak, 1.0f, 0.01f);
+  ears->transform().setPosition({-15, 0, 0});  // and the listener walks off
+  engine.step(0.02f);
+  EXPECT_NEAR(measure(render(2000), 0).peak, 0.25f, 0.01f);
+}
+
+TEST_F(AudioMixerTest, SwitchingCamerasHandsTheEarsOverAndBack) {
+  engine::GameObject* street = engine::GameObject::create("street camera");
+  street->addComponent<engine::AudioListener>();
+  engine::GameObject* sky = engine::GameObject::create("aircraft camera");
+  sky->transform().setPosition({0, 80, 0});
+  sky->addComponent<engine::AudioListener>();
+  engine::Vector3 ear;
+  ASSERT_TRUE(mixer.listenerPosition(ear));
+  EXPECT_EQ(ear.y, 80.0f) << "the camera switched on last";
+  sky->setActive(false);
+  ASSERT_TRUE(mixer.listenerPosition(ear));
+  EXPECT_EQ(ear.y, 0.0f) << "back to the street camera";
+  engine::Object::destroyImmediate(street);
+  EXPECT_FALSE(mixer.listenerPosition(ear));
+}
