@@ -63,10 +63,14 @@ std::shared_ptr<engine::AudioClip> clip(const char* path) {
   return c;
 }
 
+// Vehicles are heard from where they are: loud alongside, gone a few streets away.
 engine::AudioSource* sound(GameObject& g, const char* path, bool loop, float volume) {
   auto* s = g.addComponent<engine::AudioSource>([&](engine::AudioSource& a) {
     a.clip = path ? clip(path) : nullptr;
     a.playOnAwake = false;
+    a.spatialBlend = 1;
+    a.minDistance = 6;
+    a.maxDistance = 120;
   });
   s->setLoop(loop);
   s->setVolume(volume);

@@ -57,9 +57,13 @@ std::shared_ptr<engine::AudioClip> clip(const char* path) {
 
 engine::AudioSource* sound(GameObject& g, const char* path, bool loop, bool playOnAwake,
                            float volume) {
+  // Aircraft carry far: full within 15 m, fading out over a few hundred.
   auto* s = g.addComponent<engine::AudioSource>([&](engine::AudioSource& a) {
     a.clip = clip(path);
     a.playOnAwake = playOnAwake;
+    a.spatialBlend = 1;
+    a.minDistance = 15;
+    a.maxDistance = 400;
   });
   s->setLoop(loop);
   s->setVolume(volume);

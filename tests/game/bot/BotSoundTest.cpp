@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -75,6 +76,14 @@ SoundRun play(const std::string& task, int sounds, int musics) {
   return r;
 }
 
+// The fight takes a while: each setting is played once and shared by the tests that read it.
+const SoundRun& fight(int sounds, int musics) {
+  static std::map<std::pair<int, int>, SoundRun> runs;
+  auto key = std::make_pair(sounds, musics);
+  if (auto it = runs.find(key); it != runs.end()) return it->second;
+  return runs.emplace(key, play("fight", sounds, musics)).first->second;
+}
+
 void print(const std::string& title, const SoundRun& r) {
   std::printf("%s: %.1f s recorded, peak %.3f, rms %.4f\n", title.c_str(), r.seconds, r.peak,
               r.rms);
@@ -84,7 +93,7 @@ void print(const std::string& title, const SoundRun& r) {
 }
 
 TEST(BotSound, AFightSoundsItsShotsStepsAndMusic) {
-  const SoundRun on = play("fight", 1, 1);
+  const SoundRun& on = fight(1, 1);
   print("fight, sound and music on", on);
   ASSERT_TRUE(on.succeeded);
   EXPECT_GT(on.heard("proc:gunshot"), 5) << "the player's pistol and the enemies' guns";
@@ -97,8 +106,8 @@ TEST(BotSound, AFightSoundsItsShotsStepsAndMusic) {
 }
 
 TEST(BotSound, EffectsOffSilencesEveryEffectButKeepsTheMusicAndTheGame) {
-  const SoundRun on = play("fight", 1, 1);
-  const SoundRun off = play("fight", 0, 1);
+  const SoundRun& on = fight(1, 1);
+  const SoundRun& off = fight(0, 1);
   print("fight, sound off, music on", off);
   ASSERT_TRUE(off.succeeded);
   int effectsStarted = 0;
@@ -117,7 +126,7 @@ TEST(BotSound, EffectsOffSilencesEveryEffectButKeepsTheMusicAndTheGame) {
 }
 
 TEST(BotSound, BothOffLeaveSilence) {
-  const SoundRun quiet = play("fight", 0, 0);
+  const SoundRun& quiet = fight(0, 0);
   print("fight, sound and music off", quiet);
   ASSERT_TRUE(quiet.succeeded);
   EXPECT_GT(quiet.seconds, 1.0);
