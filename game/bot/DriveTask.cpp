@@ -8,12 +8,7 @@
 #include "engine/core/Transform.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotTaskRegistry.h"
-#include "game/vehicles/BikeComponents.h"
-#include "game/vehicles/CarComponents.h"
-#include "game/vehicles/DriveVehicle.h"
 #include "kits/driving/ControlManager.h"
-#include "kits/driving/TrafficAI.h"
-#include "kits/driving/VehiclePhysics.h"
 
 namespace bot {
 namespace {
@@ -44,125 +39,82 @@ BotStatus DriveTask::begin(Bot& bot) {
   engine::Engine& e = bot.engine();
   vehicle_ = e.findObject(target_);
   if (!vehicle_) return BotStatus::failed(fmt::format("drive: no vehicle named \"{}\"", target_));
-  if (auto* car = vehicle_->getComponent<CarComponents>())
-    handle_ = car->handleTrigger;
-  else if (auto* bike = vehicle_->getComponent<BikeComponents>())
-    handle_ = bike->handleTrigger;
-  if (!handle_) return BotStatus::failed(fmt::format("drive: \"{}\" has no handle point", target_));
-  if (engine::GameObject* p = bot.player()) drive_ = p->getComponent<DriveVehicle>();
-  if (!drive_) return BotStatus::failed("drive: the player cannot get into vehicles");
   // On-screen controls, as a player chooses them.
   if (auto* controls = e.findObjectOfType<driving::ControlManager>())
     controls->setControlMode(static_cast<int>(driving::ControlMode::touch));
   std::string why;
-  if (!walker_.start(bot, handle_->transform().position(), why))
+  if (!boarding_.start(bot, vehicle_.get(), why))
     return BotStatus::failed(fmt::format("drive: to \"{}\": {}", target_, why));
   stageTime_ = bot.time();
-  bot.say(fmt::format("drive: walking to \"{}\", {:.1f} m", target_, walker_.plannedLength()));
+  bot.say(fmt::format("drive: walking to \"{}\", {:.1f} m", target_, boarding_.plannedLength()));
   return BotStatus::running();
-}
-
-void DriveTask::steerTowards(Bot& bot, const Vector3& point) {
-  const engine::Transform& t = vehicle_->transform();
-  const float angle = math::signedAngle(flat(t.forward()), flat(point - t.position()), math::kUp);
-  bot.controls().setButton("SteerLeft", angle < -4.0f);
-  bot.controls().setButton("SteerRight", angle > 4.0f);
-}
-
-void DriveTask::release(Bot& bot) {
-  for (const char* b : {"Throttle", "Brake", "SteerLeft", "SteerRight"})
-    bot.controls().setButton(b, false);
 }
 
 BotStatus DriveTask::tick(Bot& bot) {
   if (bot.playerDead()) return BotStatus::failed("drive: the player died");
   if (!vehicle_) return BotStatus::failed(fmt::format("drive: \"{}\" is gone", target_));
   std::string why;
-  auto* ai = vehicle_->getComponent<driving::TrafficAI>();
   switch (stage_) {
-    case Stage::Walk: {
-      NavWalker::Progress p = NavWalker::Progress::Arrived;
-      if (!walked_) p = walker_.step(bot, why);
-      if (p == NavWalker::Progress::Stuck)
-        return BotStatus::failed(fmt::format("drive: walking to \"{}\": {}", target_, why));
-      if (p == NavWalker::Progress::Arrived) {
-        // Off the walkable ground the last steps go straight for the handle.
-        walked_ = true;
-        if (engine::GameObject* player = bot.player()) {
-          const Vector3 to = flat(handle_->transform().position() - player->transform().position());
-          bot.steer(glm::length(to) > 0.2f ? math::normalized(to) * 0.5f : Vector3{0});
-        }
-        if (bot.time() - stageTime_ > 60)
-          return BotStatus::failed("drive: never reached the handle");
-      }
-      // Close to the handle the get-in button shows: press it.
-      if (engine::GameObject* button = bot.engine().findObject("GetInButton");
-          button && button->activeInHierarchy()) {
-        bot.stopMoving();
-        if (!bot.pressButton("GetInButton", why))
-          return BotStatus::failed(fmt::format("drive: the get-in button: {}", why));
-        stage_ = Stage::GetIn;
-        stageTime_ = bot.time();
-        bot.say("drive: pressed the get-in button");
-      }
-      return BotStatus::running();
-    }
+    case Stage::Walk:
     case Stage::GetIn:
-      bot.stopMoving();
-      if (drive_->playerCarStatus == PlayerCarStatus::Sit ||
-          drive_->playerBikeStatus == PlayerBikeStatus::Sit) {
-        bot.say(fmt::format("drive: seated in \"{}\" after {:.1f} s", target_,
-                            bot.time() - stageTime_));
-        stage_ = Stage::Seated;
-        stageTime_ = bot.time();
-      } else if (bot.time() - stageTime_ > 20) {
-        return BotStatus::failed("drive: never got into the seat");
+      switch (boarding_.step(bot, why)) {
+        case VehicleBoarding::Progress::Failed:
+          return BotStatus::failed(fmt::format("drive: getting into \"{}\": {}", target_, why));
+        case VehicleBoarding::Progress::Walking:
+          break;
+        case VehicleBoarding::Progress::Entering:
+          if (stage_ == Stage::Walk) bot.say("drive: pressed the get-in button");
+          stage_ = Stage::GetIn;
+          break;
+        case VehicleBoarding::Progress::Seated:
+          bot.say(fmt::format("drive: seated in \"{}\" after {:.1f} s", target_,
+                              bot.time() - boarding_.pressedAt()));
+          stage_ = Stage::Seated;
+          stageTime_ = bot.time();
+          break;
       }
       return BotStatus::running();
-    case Stage::Seated:
-      // Off we go along the way the vehicle faces, onto the road beside it.
+    case Stage::Seated: {
+      // Off we go along the way the vehicle faces: parked at the kerb with the door to the
+      // road, it pulls out to the left into the lane beside it and keeps to that line.
       start_ = vehiclePosition();
       heading_ = math::normalized(flat(vehicle_->transform().forward()));
+      if (!driver_.setVehicle(vehicle_.get()))
+        return BotStatus::failed(fmt::format("drive: \"{}\" cannot be driven", target_));
+      const Vector3 left = -math::normalized(glm::cross(math::kUp, heading_));
+      const Vector3 lane = start_ + left * kPullOut;
+      driver_.follow({lane + heading_ * 6.0f, lane + heading_ * (kStretch + 20.0f)}, false);
       stage_ = Stage::Drive;
       stageTime_ = bot.time();
       return BotStatus::running();
+    }
     case Stage::Drive: {
-      // Parked at the kerb with the door to the road: pull out to the left into the lane beside
-      // it and keep to that line, aiming a little ahead.
-      const Vector3 left = -math::normalized(glm::cross(math::kUp, heading_));
+      if (driver_.drive(bot, why) == CarDriver::Progress::Stuck) {
+        driver_.release(bot);
+        return BotStatus::failed(fmt::format("drive: {}", why));
+      }
       const float along = glm::dot(flat(vehiclePosition() - start_), heading_);
-      steerTowards(bot, start_ + heading_ * (along + (along < 8 ? 6.0f : 20.0f)) + left * kPullOut);
-      bot.controls().setButton("Throttle", true);
       driven_ = along;
       if (along >= kStretch) {
-        release(bot);
         stage_ = Stage::Stop;
         stageTime_ = bot.time();
       } else if (bot.time() - stageTime_ > 30) {
-        release(bot);
+        driver_.release(bot);
         return BotStatus::failed(fmt::format("drive: only {:.1f} m in 30 s", along));
       }
       return BotStatus::running();
     }
-    case Stage::Stop: {
-      const float speed = ai ? ai->speed() : 0.0f;
-      const float forward = ai && ai->vehicle() ? ai->vehicle()->forwardSpeed() : 0.0f;
-      // Brake to a stand, letting go before the gearbox takes the held pedal for reverse.
-      bot.controls().setButton("Brake", forward > 0.6f);
-      bot.controls().setButton("SteerLeft", false);
-      bot.controls().setButton("SteerRight", false);
-      if (speed < 1.0f) {
-        bot.controls().setButton("Brake", false);
-        if (!bot.pressButton("GetOutButton", why))
+    case Stage::Stop:
+      if (driver_.stop(bot)) {
+        if (!boarding_.getOut(bot, why))
           return BotStatus::failed(fmt::format("drive: the get-out button: {}", why));
         bot.say(fmt::format("drive: stopped after {:.1f} m; pressed the get-out button", driven_));
         stage_ = Stage::GetOut;
         stageTime_ = bot.time();
       }
       return BotStatus::running();
-    }
     case Stage::GetOut:
-      if (!drive_->inSequence()) {
+      if (boarding_.leftVehicle()) {
         stage_ = Stage::Out;
         const float gap = math::distance(bot.player()->transform().position(), vehiclePosition());
         return BotStatus::succeeded(
@@ -180,7 +132,7 @@ BotStatus DriveTask::tick(Bot& bot) {
 std::string DriveTask::progress(Bot& bot) const {
   switch (stage_) {
     case Stage::Walk:
-      return fmt::format("{:.1f} m from \"{}\"", walker_.remaining(bot), target_);
+      return fmt::format("{:.1f} m from \"{}\"", boarding_.remaining(bot), target_);
     case Stage::GetIn:
       return "getting in";
     case Stage::Seated:

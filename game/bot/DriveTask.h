@@ -10,9 +10,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/bot/BotTask.h"
-#include "game/bot/NavWalker.h"
-
-class DriveVehicle;
+#include "game/bot/CarDriver.h"
+#include "game/bot/VehicleBoarding.h"
 
 namespace bot {
 
@@ -32,20 +31,16 @@ class DriveTask : public BotTask {
  private:
   enum class Stage { Walk, GetIn, Seated, Drive, Stop, GetOut, Out };
   engine::Vector3 vehiclePosition() const;
-  void steerTowards(Bot& bot, const engine::Vector3& point);
-  void release(Bot& bot);
 
   std::string target_;
   Stage stage_ = Stage::Walk;
-  NavWalker walker_;
+  VehicleBoarding boarding_;
+  CarDriver driver_;
   engine::Ref<engine::GameObject> vehicle_;
-  engine::Ref<engine::GameObject> handle_;
-  engine::Ref<DriveVehicle> drive_;
   engine::Vector3 start_{0};
   engine::Vector3 heading_{0};
   double stageTime_ = 0;
   float driven_ = 0;
-  bool walked_ = false;
 };
 
 }  // namespace bot
