@@ -20,9 +20,9 @@ void BM_GenerateClip(benchmark::State& state, const char* name) {
     benchmark::DoNotOptimize(clip);
   }
   state.counters["clipSeconds"] = static_cast<double>(frames) / engine::SoundGenerator::kSampleRate;
-  state.counters["samplesPerSecond"] = benchmark::Counter(
-      static_cast<double>(frames) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
+  state.counters["samplesPerSecond"] =
+      benchmark::Counter(static_cast<double>(frames) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
 }
 
 // Everything a gameplay scene names, made one after another as its load does.

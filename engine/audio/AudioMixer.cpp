@@ -12,7 +12,9 @@ namespace engine {
 namespace {
 constexpr double kClockMarginSeconds = 1e-5;
 
-size_t slot(AudioGroup g) { return g == AudioGroup::Music ? 1 : 0; }
+size_t slot(AudioGroup g) {
+  return g == AudioGroup::Music ? 1 : 0;
+}
 
 }  // namespace
 

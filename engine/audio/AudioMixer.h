@@ -18,8 +18,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Service.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 

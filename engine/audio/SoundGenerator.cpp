@@ -7,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-
 namespace engine {
 
 namespace {
@@ -18,8 +17,12 @@ constexpr double kRate = SoundGenerator::kSampleRate;
 
 using Samples = std::vector<float>;
 
-double timeOf(size_t i) { return static_cast<double>(i) / kRate; }
-size_t framesOf(double seconds) { return static_cast<size_t>(std::llround(seconds * kRate)); }
+double timeOf(size_t i) {
+  return static_cast<double>(i) / kRate;
+}
+size_t framesOf(double seconds) {
+  return static_cast<size_t>(std::llround(seconds * kRate));
+}
 
 // xorshift32: tiny, and the same numbers on every machine.
 class Noise {
@@ -114,7 +117,8 @@ double sinCycles(double cycles) {
   constexpr int kSize = 4096;
   static const std::array<float, kSize + 1> table = [] {
     std::array<float, kSize + 1> t{};
-    for (int i = 0; i <= kSize; ++i) t[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSize));
+    for (int i = 0; i <= kSize; ++i)
+      t[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSize));
     return t;
   }();
   const double x = (cycles - std::floor(cycles)) * kSize;
@@ -123,9 +127,13 @@ double sinCycles(double cycles) {
   return table[i] + (table[i + 1] - table[i]) * f;
 }
 
-double decay(double t, double tau) { return t < 0 ? 0.0 : std::exp(-t / tau); }
+double decay(double t, double tau) {
+  return t < 0 ? 0.0 : std::exp(-t / tau);
+}
 
-double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midiHz(int note) {
+  return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 void normalise(Samples& s, float peak) {
   float top = 0;
@@ -195,10 +203,9 @@ Samples rotor(size_t len) {
   constexpr double kBladeRate = 18.0;  // passes per second: 18 in the one-second loop
   for (size_t i = 0; i < len; ++i) {
     const double t = timeOf(i);
-    s[i] = static_cast<float>(0.3 * std::sin(kTwoPi * kBladeRate * t) +
-                              0.15 * std::sin(kTwoPi * 2 * kBladeRate * t) +
-                              0.05 * std::sin(kTwoPi * 1100 * t) +
-                              0.025 * std::sin(kTwoPi * 2200 * t));
+    s[i] = static_cast<float>(
+        0.3 * std::sin(kTwoPi * kBladeRate * t) + 0.15 * std::sin(kTwoPi * 2 * kBladeRate * t) +
+        0.05 * std::sin(kTwoPi * 1100 * t) + 0.025 * std::sin(kTwoPi * 2200 * t));
   }
   Noise n(0xB1ADE5u);
   const double loopSeconds = timeOf(len);
@@ -216,7 +223,8 @@ Samples aircraftEngine(size_t len) {
   Samples s(len);
   constexpr double kProp = 75.0;  // blade passes per second
   std::array<double, 10> amp{};
-  for (int k = 1; k <= 10; ++k) amp[static_cast<size_t>(k - 1)] = std::pow(0.85, k - 1) / std::sqrt(k);
+  for (int k = 1; k <= 10; ++k)
+    amp[static_cast<size_t>(k - 1)] = std::pow(0.85, k - 1) / std::sqrt(k);
   for (size_t i = 0; i < len; ++i) {
     const double turns = kProp * timeOf(i);
     double h = 0;
@@ -259,11 +267,10 @@ Samples shot(size_t len, const ShotShape& k, uint32_t seed) {
   for (size_t i = 0; i < len; ++i) {
     const double t = timeOf(i);
     const float white = n.next();
-    s[i] = static_cast<float>(body(white) * 1.6 * decay(t, k.bodyTau) +
-                              k.crack * crack(white) * decay(t, k.crackTau) +
-                              0.8 * thump.sine(k.thumpLow + k.thumpRise * decay(t, 0.02)) *
-                                  decay(t, k.thumpTau) +
-                              k.tail * tailTone(n.next()) * 2.0 * decay(t, k.tailTau));
+    s[i] = static_cast<float>(
+        body(white) * 1.6 * decay(t, k.bodyTau) + k.crack * crack(white) * decay(t, k.crackTau) +
+        0.8 * thump.sine(k.thumpLow + k.thumpRise * decay(t, 0.02)) * decay(t, k.thumpTau) +
+        k.tail * tailTone(n.next()) * 2.0 * decay(t, k.tailTau));
   }
   return s;
 }
@@ -275,8 +282,8 @@ void addClick(Samples& s, double at, double tau, double level, uint32_t seed, do
   const size_t first = framesOf(at);
   for (size_t j = 0; first + j < s.size() && j < framesOf(tau * 8); ++j) {
     const double u = timeOf(j);
-    s[first + j] += static_cast<float>(level * (hp(n.next()) + 0.5 * tone.sine(toneHz)) *
-                                       decay(u, tau));
+    s[first + j] +=
+        static_cast<float>(level * (hp(n.next()) + 0.5 * tone.sine(toneHz)) * decay(u, tau));
   }
 }
 
@@ -307,10 +314,10 @@ Samples missile(size_t len) {
     const double t = timeOf(i);
     rush.setCentre(500 + 1500 * std::min(1.0, t / 0.4));
     const double env = std::min(1.0, t / 0.08) * std::pow(1.0 - t / total, 1.5);
-    s[i] = static_cast<float>(1.5 * pop(n.next()) * decay(t, 0.03) +
-                              (1.6 * rush(n.next()) + 0.2 * hiss(n.next()) +
-                               0.08 * whine.sine(900 + 500 * t / total)) *
-                                  env);
+    s[i] = static_cast<float>(
+        1.5 * pop(n.next()) * decay(t, 0.03) +
+        (1.6 * rush(n.next()) + 0.2 * hiss(n.next()) + 0.08 * whine.sine(900 + 500 * t / total)) *
+            env);
   }
   return s;
 }
@@ -454,15 +461,19 @@ Samples voice(size_t len, const Voice& v, uint32_t seed) {
     const double hz = (v.endHz + (v.startHz - v.endHz) * decay(t, v.glideTau)) *
                       (1.0 + 0.03 * std::sin(kTwoPi * 6 * t));
     const float src = soften(glottis.saw(hz)) + 0.1f * n.next();
-    const double env = std::min(1.0, t / v.attack) *
-                       (t > total - v.release ? (total - t) / v.release : 1.0);
+    const double env =
+        std::min(1.0, t / v.attack) * (t > total - v.release ? (total - t) / v.release : 1.0);
     s[i] = static_cast<float>((f1(src) + 0.6 * f2(src) + 0.25 * f3(src)) * env);
   }
   return s;
 }
 
-Samples cry(size_t len) { return voice(len, {420, 220, 0.35, {750, 1150, 2600}, 0.03, 0.4}, 0xC41u); }
-Samples hurt(size_t len) { return voice(len, {260, 200, 0.2, {550, 1700, 2500}, 0.015, 0.25}, 0x4u); }
+Samples cry(size_t len) {
+  return voice(len, {420, 220, 0.35, {750, 1150, 2600}, 0.03, 0.4}, 0xC41u);
+}
+Samples hurt(size_t len) {
+  return voice(len, {260, 200, 0.2, {550, 1700, 2500}, 0.015, 0.25}, 0x4u);
+}
 
 // ---- Music: a few bars rendered round a loop buffer, so held notes ring across the seam.
 
@@ -481,8 +492,8 @@ struct Band {
     HighPass hp(1200);
     Oscillator o;
     addWrapped(buf, at, 0.25, [&, level](double u) {
-      return static_cast<float>(level * (0.5 * hp(n.next()) * decay(u, 0.07) +
-                                         0.4 * o.sine(190) * decay(u, 0.05)));
+      return static_cast<float>(
+          level * (0.5 * hp(n.next()) * decay(u, 0.07) + 0.4 * o.sine(190) * decay(u, 0.05)));
     });
   }
   void hat(double at, double level) {
@@ -570,9 +581,15 @@ struct Item {
   Recipe recipe;
 };
 
-Samples engineCar(size_t len) { return engineHum(len, 40, 0.75, 0xCA5u); }
-Samples engineBike(size_t len) { return engineHum(len, 60, 0.85, 0xB1Cu); }
-Samples engineHeavy(size_t len) { return engineHum(len, 30, 0.7, 0x7A4Cu); }
+Samples engineCar(size_t len) {
+  return engineHum(len, 40, 0.75, 0xCA5u);
+}
+Samples engineBike(size_t len) {
+  return engineHum(len, 60, 0.85, 0xB1Cu);
+}
+Samples engineHeavy(size_t len) {
+  return engineHum(len, 30, 0.7, 0x7A4Cu);
+}
 
 // Loop lengths hold whole cycles of every periodic part: 1 s for 30, 40, 60, 18 and 75 Hz; the
 // music's bars are whole numbers of samples (a 0.6 s beat, and 10 500 samples at 126 a minute).
@@ -610,10 +627,11 @@ const std::vector<SoundGenerator::Entry>& entries() {
   return all;
 }
 
-
 }  // namespace
 
-std::span<const SoundGenerator::Entry> SoundGenerator::catalogue() { return entries(); }
+std::span<const SoundGenerator::Entry> SoundGenerator::catalogue() {
+  return entries();
+}
 
 const SoundGenerator::Entry* SoundGenerator::find(std::string_view name) {
   for (const Entry& e : entries())

@@ -18,7 +18,9 @@ void put32(std::string& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-void tag(std::string& b, const char* t) { b.append(t, 4); }
+void tag(std::string& b, const char* t) {
+  b.append(t, 4);
+}
 
 }  // namespace
 
@@ -52,7 +54,9 @@ bool WavWriter::writeFile(const std::string& file, std::span<const float> sample
                           int sampleRate, std::string& error) {
   const std::vector<uint8_t> bytes = encode(samples, channels, sampleRate);
   std::ofstream out(file, std::ios::binary);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (out)
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     error = "cannot write '" + file + "'";
     return false;

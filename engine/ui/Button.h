@@ -14,8 +14,8 @@ namespace engine {
 class Button : public Selectable {
  public:
   UiEvent<> onClick;
-  UiEvent<> onDown;  // pointer went down on the button
-  UiEvent<> onUp;    // that pointer was released, wherever it is
+  UiEvent<> onDown;                       // pointer went down on the button
+  UiEvent<> onUp;                         // that pointer was released, wherever it is
   std::shared_ptr<AudioClip> clickSound;  // heard on every click, even one that closes the panel
 
   void describe(Fields& f) override;

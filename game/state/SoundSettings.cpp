@@ -17,8 +17,12 @@ const bool installed = [] {
 
 }  // namespace
 
-bool SoundSettings::effectsOn() { return onUnlessOff(PreferenceKeys::PlaySounds); }
-bool SoundSettings::musicOn() { return onUnlessOff(PreferenceKeys::PlayMusics); }
+bool SoundSettings::effectsOn() {
+  return onUnlessOff(PreferenceKeys::PlaySounds);
+}
+bool SoundSettings::musicOn() {
+  return onUnlessOff(PreferenceKeys::PlayMusics);
+}
 
 void SoundSettings::install() {
   engine::AudioMixer::setGroupGate(engine::AudioGroup::Effects, &SoundSettings::effectsOn);

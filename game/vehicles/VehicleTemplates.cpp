@@ -237,7 +237,8 @@ GameObject* VehicleTemplates::buildPoliceCar() {
   auto* ai = root->getComponent<driving::TrafficAI>();
   ai->policeSpeed = 80;
   // Sounding from the moment the car is called until it is removed.
-  engine::AudioSource* siren = sound(*node(*root, "Siren", {0, 0.95f, -0.1f}), "proc:siren", true, 0.45f);
+  engine::AudioSource* siren =
+      sound(*node(*root, "Siren", {0, 0.95f, -0.1f}), "proc:siren", true, 0.45f);
   siren->playOnAwake = true;
   return root;
 }

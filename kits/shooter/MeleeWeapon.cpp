@@ -31,8 +31,8 @@ void MeleeWeapon::setActiveHitBoxes(bool on) {
 }
 
 void MeleeWeapon::describe(engine::Fields& f) {
-  f("damage", damage)("hitBoxes", hitBoxes)("owner", owner)("swingSound", swingSound)(
-      "hitSound", hitSound);
+  f("damage", damage)("hitBoxes", hitBoxes)("owner", owner)("swingSound", swingSound)("hitSound",
+                                                                                      hitSound);
 }
 
 }  // namespace shooter

@@ -22,7 +22,7 @@ class MeleeWeapon : public engine::Component {
   // ---- Saved fields.
   float damage = 20.0f;  // at 100 % of a hit box
   std::vector<engine::Ref<MeleeHitBox>> hitBoxes;
-  engine::Ref<engine::GameObject> owner;  // the wielder: never hit, reported as the sender
+  engine::Ref<engine::GameObject> owner;          // the wielder: never hit, reported as the sender
   std::shared_ptr<engine::AudioClip> swingSound;  // as the hit boxes come on
   std::shared_ptr<engine::AudioClip> hitSound;    // for each blow that lands
 

@@ -41,7 +41,7 @@ class ShootingWeapon : public engine::Component {
   engine::Ref<engine::GameObject> muzzle;  // where shots leave; this object when not set
   HitEffectSettings effects;
   std::shared_ptr<engine::AudioClip> shotSound;  // played on this object at every shot
-  float shotVolume = 1.0f;                        // of that sound
+  float shotVolume = 1.0f;                       // of that sound
 
   // ---- State.
   bool isReloading() const { return reloading_; }

@@ -380,8 +380,8 @@ void ThirdPersonController::describe(engine::Fields& f) {
       "turnSpeed", turnSpeed)("jumpSpeed", jumpSpeed)("gravityMultiplier", gravityMultiplier)(
       "maxFallSpeed", maxFallSpeed)("stepOffset", stepOffset)("slopeLimit", slopeLimit)(
       "skinWidth", skinWidth)("crouchHeight", crouchHeight)("collisionMask", collisionMask)(
-      "useRootRotation", useRootRotation)("footstepSound", footstepSound)(
-      "strideLength", strideLength);
+      "useRootRotation", useRootRotation)("footstepSound", footstepSound)("strideLength",
+                                                                          strideLength);
 }
 
 }  // namespace shooter

@@ -47,7 +47,7 @@ class ThirdPersonController : public engine::Component {
   int collisionMask = static_cast<int>(engine::Physics::kDefaultRaycastLayers);
   bool useRootRotation = true;  // false: never turns the object (scripted sequences)
   std::shared_ptr<engine::AudioClip> footstepSound;  // one per stride on the ground
-  float strideLength = 1.4f;                          // metres walked between two steps
+  float strideLength = 1.4f;                         // metres walked between two steps
 
   // ---- Input, written by the input component (or a test, a bot, a script) every frame.
   engine::Vector3 moveInput{0};  // world-space, horizontal, length up to 1

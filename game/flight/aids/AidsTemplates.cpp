@@ -78,7 +78,8 @@ void engineSounds(GameObject& g, const char* path, float volume) {
       n.find("_enginehispeed_") != std::string::npos)
     sound(g, path, true, true, volume);
   engine::Transform& t = g.transform();
-  for (size_t i = 0; i < t.childCount(); ++i) engineSounds(t.getChild(i).gameObject(), path, volume);
+  for (size_t i = 0; i < t.childCount(); ++i)
+    engineSounds(t.getChild(i).gameObject(), path, volume);
 }
 
 void replaceInName(GameObject& g, const std::string& from, const std::string& to) {

@@ -335,13 +335,13 @@ TEST_P(DistanceFade, ASpatialSourceFadesWithTheListenersDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DistanceFade,
-    ::testing::Values(DistanceCase{0, 60, 1.0f},      // not spatial: heard alike everywhere
-                      DistanceCase{1, 3, 1.0f},       // within minDistance
-                      DistanceCase{1, 10, 0.5f},      // minDistance / distance
-                      DistanceCase{1, 50, 0.1f},      //
+    ::testing::Values(DistanceCase{0, 60, 1.0f},              // not spatial: heard alike everywhere
+                      DistanceCase{1, 3, 1.0f},               // within minDistance
+                      DistanceCase{1, 10, 0.5f},              // minDistance / distance
+                      DistanceCase{1, 50, 0.1f},              //
                       DistanceCase{1, 90, 5.0f / 90 * 0.5f},  // half into the fade at the edge
-                      DistanceCase{1, 120, 0.0f},     // out of earshot
-                      DistanceCase{0.5f, 10, 0.75f}));  // half spatial
+                      DistanceCase{1, 120, 0.0f},             // out of earshot
+                      DistanceCase{0.5f, 10, 0.75f}));        // half spatial
 
 TEST_F(AudioMixerTest, AMovingSourceIsFollowedEveryFrame) {
   engine::GameObject* ears = engine::GameObject::create("ears");

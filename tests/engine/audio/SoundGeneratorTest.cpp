@@ -107,11 +107,12 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EveryGeneratedSound,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundGenerator, CoversEverySoundTheGamePlays) {
-  for (const char* name :
-       {"engine", "engine_bike", "engine_heavy", "gunshot", "shotgun", "rifle", "missile",
-        "explosion", "footstep", "door_open", "door_close", "siren", "pickup", "click",
-        "music_menu", "music_gameplay", "whoosh", "punch", "rotor", "aircraft_engine", "cry",
-        "hurt"}) {
+  for (const char* name : {"engine",   "engine_bike", "engine_heavy", "gunshot",
+                           "shotgun",  "rifle",       "missile",      "explosion",
+                           "footstep", "door_open",   "door_close",   "siren",
+                           "pickup",   "click",       "music_menu",   "music_gameplay",
+                           "whoosh",   "punch",       "rotor",        "aircraft_engine",
+                           "cry",      "hurt"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(SoundGenerator::find(name));
   }

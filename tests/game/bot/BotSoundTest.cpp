@@ -40,7 +40,9 @@ struct SoundRun {
   }
 };
 
-bool isMusic(const std::string& clip) { return clip.rfind("proc:music_", 0) == 0; }
+bool isMusic(const std::string& clip) {
+  return clip.rfind("proc:music_", 0) == 0;
+}
 
 SoundRun play(const std::string& task, int sounds, int musics) {
   engine::ScopedPrefStore store{std::make_unique<engine::MemoryPrefStore>()};

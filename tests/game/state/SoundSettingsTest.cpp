@@ -44,13 +44,11 @@ TEST_P(SoundSettingsFollow, TheMixerGroupsFromTheFirstFrame) {
   EXPECT_EQ(mixer.groupOn(AudioGroup::Music), c.musicOn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SoundSettingsFollow,
-                         ::testing::Values(SettingCase{-1, -1, true, true},
-                                           SettingCase{1, 1, true, true},
-                                           SettingCase{0, 1, false, true},
-                                           SettingCase{1, 0, true, false},
-                                           SettingCase{0, 0, false, false},
-                                           SettingCase{2, -1, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundSettingsFollow,
+    ::testing::Values(SettingCase{-1, -1, true, true}, SettingCase{1, 1, true, true},
+                      SettingCase{0, 1, false, true}, SettingCase{1, 0, true, false},
+                      SettingCase{0, 0, false, false}, SettingCase{2, -1, true, true}));
 
 TEST(SoundSettings, TheSettingsScreenSwitchesTakeHoldAtOnce) {
   engine::ScopedPrefStore store{std::make_unique<engine::MemoryPrefStore>()};
