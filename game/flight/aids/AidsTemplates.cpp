@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
@@ -44,6 +47,39 @@ GameObject* child(GameObject& root, const std::string& prefix) {
   for (size_t i = 0; i < t.childCount(); ++i)
     if (t.getChild(i).gameObject().name().rfind(prefix, 0) == 0) return &t.getChild(i).gameObject();
   return nullptr;
+}
+
+std::shared_ptr<engine::AudioClip> clip(const char* path) {
+  std::string error;
+  return std::dynamic_pointer_cast<engine::AudioClip>(
+      engine::AssetLibrary::instance().load(path, error));
+}
+
+engine::AudioSource* sound(GameObject& g, const char* path, bool loop, bool playOnAwake,
+                           float volume) {
+  // Aircraft carry far: full within 15 m, fading out over a few hundred.
+  auto* s = g.addComponent<engine::AudioSource>([&](engine::AudioSource& a) {
+    a.clip = clip(path);
+    a.playOnAwake = playOnAwake;
+    a.spatialBlend = 1;
+    a.minDistance = 15;
+    a.maxDistance = 400;
+  });
+  s->setLoop(loop);
+  s->setVolume(volume);
+  return s;
+}
+
+// A looping engine sound on each engine-sound point below `g`: the aircraft mutes and pitches
+// them by the revolutions of the drive each point names.
+void engineSounds(GameObject& g, const char* path, float volume) {
+  const std::string& n = g.name();
+  if (n.find("_enginelospeed_") != std::string::npos ||
+      n.find("_enginehispeed_") != std::string::npos)
+    sound(g, path, true, true, volume);
+  engine::Transform& t = g.transform();
+  for (size_t i = 0; i < t.childCount(); ++i)
+    engineSounds(t.getChild(i).gameObject(), path, volume);
 }
 
 void replaceInName(GameObject& g, const std::string& from, const std::string& to) {
@@ -144,6 +180,7 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
   GameObject* blast = figure(*root, "blastTemplate", Vector3{0}, Vector3{1},
                              Color{1, 0.5f, 0.1f, 1}, engine::PrimitiveType::Sphere);
   blast->addComponent<GSExplosionAux>();
+  sound(*blast, "proc:explosion", false, false, 0.8f);
   blast->setActive(false);
   GameObject* gun =
       figure(*root, "noseGun", {0, 0.1f, 3.4f}, {0.12f, 0.12f, 0.6f}, Color{0.2f, 0.2f, 0.22f, 1});
@@ -161,6 +198,8 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
     g.raycastEnabled = false;  // shots go where the nose points: the touch steers the aircraft
     g.gunVibration = 20;
   });
+  sound(*gun, "proc:rifle", false, false, 0.5f);
+  engineSounds(*root, "proc:aircraft_engine", 0.35f);
   return root;
 }
 
@@ -187,6 +226,7 @@ GameObject* AidsTemplates::buildCityHelicopter(const Vector3& position) {
   if (GameObject* rotor = child(*root, "mainRotor_"))
     figure(*rotor, "rotorDiscFigure", {0, 0.15f, 0}, {10, 0.03f, 10},
            Color{0.1f, 0.1f, 0.1f, 0.35f}, engine::PrimitiveType::Cylinder);
+  engineSounds(*root, "proc:rotor", 0.4f);
   return root;
 }
 
