@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -24,7 +23,7 @@ const bool registered = BotTaskRegistry::instance().add(
 
 constexpr float kClimbOut = 40;        // m above the strip before the autopilot takes over
 constexpr float kApproachSpeed = 30;   // m/s on final
-constexpr float kGlide = 0.07f;        // the approach's descent per metre flown
+constexpr float kGlide = 0.05f;        // the approach's descent per metre flown
 constexpr float kStoppedSpeed = 0.5f;  // m/s
 
 }  // namespace
@@ -65,11 +64,6 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
   const float height = in.position.y - pilot_.stripY();
   topHeight_ = std::max(topHeight_, height);
   topSpeed_ = std::max(topSpeed_, in.speed);
-  static double dbg = 0;
-  if (std::getenv("FLIGHT_DEBUG") && bot.time() - dbg > 1) {
-    dbg = bot.time();
-    bot.say("DBG " + progress(bot) + fmt::format(" target ({:.0f},{:.0f},{:.0f})", target_->transform().position().x, target_->transform().position().y, target_->transform().position().z) + " M " + (bot.engine().findObject("AutopilotMeter") ? bot.engine().findObject("AutopilotMeter")->getComponent<engine::Text>()->text.substr(83) : std::string()));
-  }
   switch (phase_) {
     case Phase::TakeOff: {
       const BotStatus s = pilot_.takeOff(bot, kClimbOut);
@@ -103,20 +97,20 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
       // On the approach the pilot's hand on the roll axis (the keyboard's or a stick's) lines
       // the aeroplane up with the centre line while the autopilot flies it down.
       bot.controls().setAxis(Bot::kHorizontal, t.y < pilot_.stripY() ? pilot_.lineUpRoll(in) : 0.0f);
-      // The last leg aims below the strip's far end: the autopilot flies the approach down the
-      // centre line, and the bot takes over low over the strip to land.
-      if (t.y < pilot_.stripY() && height < 10 && in.position.x > pilot_.stripStartX() - 100 &&
-          std::abs(in.position.z - pilot_.stripZ()) < 20)
-        setPhase(bot, Phase::Release, fmt::format("over the strip at {:.0f} m, {:.0f} m/s, taking over", height, in.speed));
+      // The last leg aims below the strip's far end, so the autopilot turns onto the final and
+      // starts down the centre line; it flies at full power, far too fast to land, so once
+      // lined up the bot takes over at idle and glides the rest.
+      if (t.y < pilot_.stripY() && std::abs(in.position.z - pilot_.stripZ()) < 40 &&
+          std::abs(wrap180(in.heading - 90)) < 15)
+        setPhase(bot, Phase::Release, fmt::format("lined up at {:.0f} m, {:.0f} m/s, \"AUTO\" off", height, in.speed));
       if (bot.time() - phaseStart_ > 240)
         return BotStatus::failed(fmt::format("flight:circuit: circuit not flown, {} corners", cornersTaken_));
       break;
     }
     case Phase::Release:
       pilot_.fly(bot, {}, 0.0f);
-      bot.controls().setAxis(Bot::kHorizontal, 0.0f);
       if (!autopilotOn(bot)) {
-        setPhase(bot, Phase::Final, "on final");
+        setPhase(bot, Phase::Final, "on final at idle");
       } else {
         pilot_.tap(bot, kAutoButton, why);
         if (bot.time() - phaseStart_ > 10)
@@ -124,33 +118,32 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
       }
       break;
     case Phase::Final: {
-      // Track the centre line and a glide path to a touch-down point past the strip's start.
-      const float touchX = pilot_.stripStartX() + 150;
+      // The finger off is idle; the keyboard's axes are the stick, which the touch law adds to
+      // its own centred one. Power only in pulses if the glide gets too slow.
+      const float touchX = pilot_.stripStartX() + 200;
       const float glideHeight = std::max(0.0f, (touchX - in.position.x) * kGlide);
-      const bool flare = height < 4;
-      const FlightPilot::Stick s =
-          pilot_.alongStrip(in, pilot_.stripY() + (flare ? 0.0f : glideHeight), flare ? 3 : 20,
-                            flare ? 6 : 8, flare ? 0 : -10);
-      // Throttle back to hold the approach speed, more power when below the glide path.
-      float power = 0.3f + 0.08f * (kApproachSpeed - in.speed) + 0.05f * (glideHeight - height);
-      if (flare) power = 0.25f;
-      pilot_.fly(bot, s, std::clamp(power, 0.25f, 1.0f));
-      if (height < 1.5f && in.position.x > pilot_.stripStartX() - 60) {
+      pilot_.fly(bot, {}, in.speed < kApproachSpeed ? 0.5f : 0.0f);
+      bot.controls().setAxis(Bot::kHorizontal, pilot_.lineUpRoll(in));
+      bot.controls().setAxis(Bot::kVertical, pilot_.glidePitch(in, height, glideHeight, kGlide));
+      if (height < 1.0f && in.position.x > pilot_.stripStartX() - 60) {
         touchdownX_ = in.position.x;
         setPhase(bot, Phase::Rollout, fmt::format("touch-down at {:.0f} m/s", in.speed));
       }
-      if (bot.time() - phaseStart_ > 80)
+      if (bot.time() - phaseStart_ > 120)
         return BotStatus::failed(fmt::format("flight:circuit: no landing, {:.0f} m up", height));
       break;
     }
     case Phase::Rollout:
-      // Hands off the stick (idle, centred) and a finger held on the brake button.
+      // Idle, the stick a little forward to keep the wheels down, a finger held on "BRAKE".
       pilot_.fly(bot, {}, 0.0f);
+      bot.controls().setAxis(Bot::kHorizontal, 0.0f);
+      bot.controls().setAxis(Bot::kVertical, 1.0f);
       pilot_.holdBrake(bot, true);
       if (!pilot_.brakeHeld() && bot.time() - phaseStart_ > 2)
         return BotStatus::failed("flight:circuit: no \"BRAKE\" button to hold on the rollout");
       if (in.speed < kStoppedSpeed) {
         pilot_.holdBrake(bot, false);
+        bot.controls().setAxis(Bot::kVertical, 0.0f);
         setPhase(bot, Phase::Exit,
                  fmt::format("stopped {:.0f} m past the touch-down", in.position.x - touchdownX_));
       }
@@ -173,7 +166,9 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
   }
   if (plane.activeInHierarchy() && phase_ != Phase::Exit && phase_ != Phase::Done) {
     // A crash ends the flight.
-    const bool low = height < 1 && (phase_ == Phase::Circuit || phase_ == Phase::Engage);
+    const bool overStrip = std::abs(in.position.z - pilot_.stripZ()) < 30 &&
+                           in.position.x > pilot_.stripStartX() - 100;
+    const bool low = height < 1 && !overStrip && (phase_ == Phase::Circuit || phase_ == Phase::Engage);
     if (std::abs(in.bank) > 80 || low)
       return BotStatus::failed(fmt::format("flight:circuit: lost control at ({:.0f}, {:.0f}, {:.0f})",
                                            in.position.x, in.position.y, in.position.z));
