@@ -20,6 +20,7 @@ namespace {
 constexpr float kDeg = 57.29578f;
 constexpr float kRotateSpeed = 30;  // m/s: nose up on the take-off run
 constexpr int kBrakeFinger = 90;    // clear of the fingers the bot taps buttons with
+constexpr int kStickFinger = 92;
 // Where the touch law's stick saturates, as fractions of the screen off its centre.
 constexpr float kStickX = 0.25f, kStickY = 0.125f;
 
@@ -143,23 +144,38 @@ void FlightPilot::fly(Bot& bot, const Stick& s, float power) {
   const float k = down ? 1.0f / power : 0.0f;
   const float x = std::clamp(s.x * k, -kStickX, kStickX);
   const float y = std::clamp(s.y * k, -kStickY, kStickY);
-  input.setMousePosition({w * (0.5f + x), h * (0.5f + y)});
-  input.setMouseButton(0, down);
+  // A finger, not the mouse: the mouse's button is also the gun's trigger.
+  const engine::Vector2 at{w * (0.5f + x), h * (0.5f + y)};
+  if (down && stickDown_) {
+    input.touchMove(kStickFinger, at);
+  } else if (down) {
+    input.touchBegin(kStickFinger, at);
+  } else if (stickDown_) {
+    input.touchEnd(kStickFinger);
+  }
+  stickDown_ = down;
 }
 
 void FlightPilot::holdBrake(Bot& bot, bool on) {
+  brakeHeld_ = holdButton(bot, "FlightBrake", kBrakeFinger, on);
+}
+
+bool FlightPilot::holdButton(Bot& bot, const char* button, int finger, bool on) {
   engine::InputSystem& input = bot.engine().service<engine::InputSystem>();
-  if (on == brakeHeld_) return;
+  const auto it = std::find(fingersDown_.begin(), fingersDown_.end(), finger);
+  const bool held = it != fingersDown_.end();
+  if (on == held) return held;
   if (!on) {
-    input.touchEnd(kBrakeFinger);
-    brakeHeld_ = false;
-    return;
+    input.touchEnd(finger);
+    fingersDown_.erase(it);
+    return false;
   }
   std::string why;
-  if (const auto centre = ScreenTarget::centre(bot.engine(), "FlightBrake", &why)) {
-    input.touchBegin(kBrakeFinger, *centre);
-    brakeHeld_ = true;
-  }
+  const auto centre = ScreenTarget::centre(bot.engine(), button, &why);
+  if (!centre) return false;
+  input.touchBegin(finger, *centre);
+  fingersDown_.push_back(finger);
+  return true;
 }
 
 FlightPilot::Stick FlightPilot::steerTo(const Instruments& in, float headingWanted,

@@ -1,11 +1,12 @@
 #pragma once
 // The hands and eyes the flight tasks share: walk to an aeroplane and board it with "FLY", the
-// take-off run and climb-out along the strip, and flying on the touch law. There the pointer's
-// offset from the screen's centre is the stick, the pointer held down is full throttle and let
-// go is idle; part power is the finger down for that share of the frames. The aeroplane's
-// attitude is read off the scene, the way a pilot reads the instruments.
+// take-off run and climb-out along the strip, and flying on the touch law. There a finger's
+// offset from the screen's centre is the stick, the finger down is full throttle and lifted is
+// idle; part power is the finger down for that share of the frames. The aeroplane's attitude is
+// read off the scene, the way a pilot reads the instruments.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "game/bot/BotTask.h"
@@ -48,6 +49,8 @@ class FlightPilot {
   void fly(Bot& bot, const Stick& s, float power);
   // A finger on the HUD's "BRAKE" button, or taken off it.
   void holdBrake(Bot& bot, bool on);
+  // A finger (by its id) held on a named HUD button or taken off it; true while it is held.
+  bool holdButton(Bot& bot, const char* button, int finger, bool on);
   // Taps a button at most once a second (a tap takes a few frames to act).
   bool tap(Bot& bot, const char* button, std::string& why);
   // The stick that banks toward `headingWanted` and pitches toward `heightWanted`.
@@ -86,6 +89,8 @@ class FlightPilot {
   double phaseStart_ = 0, lastTap_ = -1e9;
   float stripZ_ = 0, stripY_ = 0, stripStartX_ = 0;
   bool brakeHeld_ = false;
+  bool stickDown_ = false;
+  std::vector<int> fingersDown_;
   bool airborne_ = false;
   float duty_ = 0;  // the part-power finger's running share
 };
