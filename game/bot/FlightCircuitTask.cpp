@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Text.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotTaskRegistry.h"
@@ -22,9 +23,8 @@ const bool registered = BotTaskRegistry::instance().add(
     [](const BotTaskArgs&) { return std::make_unique<FlightCircuitTask>(); });
 
 constexpr float kClimbOut = 40;        // m above the strip before the autopilot takes over
-constexpr float kApproachSpeed = 30;   // m/s on final
-constexpr float kGlide = 0.05f;        // the approach's descent per metre flown
 constexpr float kStoppedSpeed = 0.5f;  // m/s
+constexpr float kStickForward = 0.125f;  // of the screen below its centre: full forward
 
 }  // namespace
 
@@ -38,6 +38,15 @@ bool FlightCircuitTask::autopilotOn(Bot& bot) const {
   engine::GameObject* button = bot.engine().findObject(kAutoButton);
   const auto* text = button ? button->getComponentInChildren<engine::Text>() : nullptr;
   return text && text->text == "AUTO ON";
+}
+
+bool FlightCircuitTask::onStrip(Bot& bot, const engine::Vector3& p) const {
+  engine::GameObject* strip = bot.engine().findObject(kStrip);
+  const auto* box = strip ? strip->getComponent<engine::BoxCollider>() : nullptr;
+  if (!box) return false;
+  const engine::Vector3 half = box->size() * strip->transform().lossyScale() * 0.5f;
+  const engine::Vector3 d = glm::abs(p - strip->transform().position());
+  return d.x <= half.x && d.z <= half.z;
 }
 
 BotStatus FlightCircuitTask::begin(Bot& bot) {
@@ -98,11 +107,13 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
       // the aeroplane up with the centre line while the autopilot flies it down.
       bot.controls().setAxis(Bot::kHorizontal, t.y < pilot_.stripY() ? pilot_.lineUpRoll(in) : 0.0f);
       // The last leg aims below the strip's far end, so the autopilot turns onto the final and
-      // starts down the centre line; it flies at full power, far too fast to land, so once
-      // lined up the bot takes over at idle and glides the rest.
-      if (t.y < pilot_.stripY() && std::abs(in.position.z - pilot_.stripZ()) < 40 &&
-          std::abs(wrap180(in.heading - 90)) < 15)
-        setPhase(bot, Phase::Release, fmt::format("lined up at {:.0f} m, {:.0f} m/s, \"AUTO\" off", height, in.speed));
+      // flies down the centre line onto the strip. It flies at full power, too fast to land on
+      // the touch law: the bot lets it fly the aeroplane onto the wheels and takes over there.
+      if (t.y < pilot_.stripY() && height < 1.2f && std::abs(in.position.z - pilot_.stripZ()) < 25 &&
+          in.position.x > pilot_.stripStartX() - 100) {
+        touchdownX_ = in.position.x;
+        setPhase(bot, Phase::Release, fmt::format("touch-down at {:.0f} m/s, \"AUTO\" off", in.speed));
+      }
       if (bot.time() - phaseStart_ > 240)
         return BotStatus::failed(fmt::format("flight:circuit: circuit not flown, {} corners", cornersTaken_));
       break;
@@ -110,32 +121,18 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
     case Phase::Release:
       pilot_.fly(bot, {}, 0.0f);
       if (!autopilotOn(bot)) {
-        setPhase(bot, Phase::Final, "on final at idle");
+        setPhase(bot, Phase::Rollout, "rolling out");
       } else {
         pilot_.tap(bot, kAutoButton, why);
         if (bot.time() - phaseStart_ > 10)
           return BotStatus::failed("flight:circuit: \"AUTO\" did not let go: " + why);
       }
       break;
-    case Phase::Final: {
-      // The finger off is idle; the keyboard's axes are the stick, which the touch law adds to
-      // its own centred one. Power only in pulses if the glide gets too slow.
-      const float touchX = pilot_.stripStartX() + 200;
-      const float glideHeight = std::max(0.0f, (touchX - in.position.x) * kGlide);
-      pilot_.fly(bot, {}, in.speed < kApproachSpeed ? 0.5f : 0.0f);
-      bot.controls().setAxis(Bot::kHorizontal, pilot_.lineUpRoll(in));
-      bot.controls().setAxis(Bot::kVertical, pilot_.glidePitch(in, height, glideHeight, kGlide));
-      if (height < 1.0f && in.position.x > pilot_.stripStartX() - 60) {
-        touchdownX_ = in.position.x;
-        setPhase(bot, Phase::Rollout, fmt::format("touch-down at {:.0f} m/s", in.speed));
-      }
-      if (bot.time() - phaseStart_ > 120)
-        return BotStatus::failed(fmt::format("flight:circuit: no landing, {:.0f} m up", height));
-      break;
-    }
     case Phase::Rollout:
-      // Idle, the stick a little forward to keep the wheels down, a finger held on "BRAKE".
-      pilot_.fly(bot, {}, 0.0f);
+      // Fast, the wings would lift it off again: the stick held fully forward on the keyboard's
+      // axis and by the finger, which is down (full power) only for a fifth of the frames, and
+      // a second finger on "BRAKE".
+      pilot_.fly(bot, {0, -kStickForward}, in.speed > 15 ? 0.2f : 0.0f);
       bot.controls().setAxis(Bot::kHorizontal, 0.0f);
       bot.controls().setAxis(Bot::kVertical, 1.0f);
       pilot_.holdBrake(bot, true);
@@ -144,6 +141,10 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
       if (in.speed < kStoppedSpeed) {
         pilot_.holdBrake(bot, false);
         bot.controls().setAxis(Bot::kVertical, 0.0f);
+        stoppedAt_ = in.position;
+        if (!onStrip(bot, in.position))
+          return BotStatus::failed(fmt::format("flight:circuit: stopped off the strip at ({:.0f}, {:.0f})",
+                                               in.position.x, in.position.z));
         setPhase(bot, Phase::Exit,
                  fmt::format("stopped {:.0f} m past the touch-down", in.position.x - touchdownX_));
       }
@@ -155,8 +156,8 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
         phase_ = Phase::Done;
         return BotStatus::succeeded(fmt::format(
             "flight:circuit: flew the circuit on the autopilot (top {:.0f} m, {:.0f} m/s), landed, "
-            "stopped and got out at ({:.0f}, {:.0f})",
-            topHeight_, topSpeed_, in.position.x, in.position.z));
+            "stopped on the strip at ({:.0f}, {:.0f}) and got out",
+            topHeight_, topSpeed_, stoppedAt_.x, stoppedAt_.z));
       }
       pilot_.tap(bot, "FlightExit", why);
       if (bot.time() - phaseStart_ > 20) return BotStatus::failed("flight:circuit: \"EXIT\" did not get out");

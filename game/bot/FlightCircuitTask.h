@@ -2,9 +2,10 @@
 // "flight:circuit": the player walks to the aeroplane on the strip, boards it with "FLY", takes
 // off along the strip on the touch law and climbs out; then "AUTO" hands the aeroplane to the
 // autopilot, which flies the circuit's corners round the strip (a left-hand rectangle over the
-// city blocks, stepping down on the downwind leg) while the bot keeps its hands off. Back over
-// the strip's extended centre line the bot takes over with "AUTO" again, flies the final on the
-// touch law at part power, lands, holds "BRAKE" to a stop and gets out with "EXIT".
+// city and the water) while the bot keeps its hands off, then turns onto the final and flies
+// down the centre line onto the strip; the bot's hand on the roll axis lines it up on the way.
+// On the wheels the bot takes over with "AUTO" again, holds the stick forward and "BRAKE" to a
+// stop and gets out with "EXIT".
 
 #include <string>
 
@@ -24,6 +25,7 @@ class FlightCircuitTask : public BotTask {
   static constexpr const char* kBoardingZone = "PlaneBoardingZone";
   static constexpr const char* kTarget = "FlightTarget";
   static constexpr const char* kAutoButton = "FlightAuto";
+  static constexpr const char* kStrip = "Airstrip";
 
   double timeLimit() const override { return 600.0; }
   BotStatus begin(Bot& bot) override;
@@ -31,10 +33,12 @@ class FlightCircuitTask : public BotTask {
   std::string progress(Bot& bot) const override;
 
  private:
-  enum class Phase { Board, TakeOff, Engage, Circuit, Release, Final, Rollout, Exit, Done };
+  enum class Phase { Board, TakeOff, Engage, Circuit, Release, Rollout, Exit, Done };
   void setPhase(Bot& bot, Phase p, const std::string& what);
   // What the "AUTO" button's label says: the autopilot flying.
   bool autopilotOn(Bot& bot) const;
+  // Inside the strip's bounds on the ground plane.
+  bool onStrip(Bot& bot, const engine::Vector3& p) const;
 
   Phase phase_ = Phase::Board;
   FlightPilot pilot_;
@@ -43,6 +47,7 @@ class FlightCircuitTask : public BotTask {
   engine::Vector3 lastTarget_{0};
   int cornersTaken_ = 0;
   float topHeight_ = 0, topSpeed_ = 0, touchdownX_ = 0;
+  engine::Vector3 stoppedAt_{0};
 };
 
 }  // namespace bot

@@ -205,21 +205,6 @@ float FlightPilot::lineUpHeading(const Instruments& in) const {
   return std::atan2(std::max(in.speed, 10.0f), drift) * 57.29578f;
 }
 
-float FlightPilot::flarePitch(const Instruments& in, float height) const {
-  const float sinkWanted = -0.5f - 0.15f * std::max(height, 0.0f);
-  const float short_ = sinkWanted - in.velocity.y;  // above 0: sinking too fast, raise the nose
-  return std::clamp(-0.3f * short_ + 0.05f * (in.pitch - 2.0f), -1.0f, 1.0f);
-}
-
-float FlightPilot::glidePitch(const Instruments& in, float height, float glideHeight,
-                              float slope) const {
-  if (height < 5) return flarePitch(in, height);
-  const float sinkWanted =
-      std::clamp(-in.speed * slope + 0.2f * (glideHeight - height), -6.0f, 0.0f);
-  const float short_ = sinkWanted - in.velocity.y;
-  return std::clamp(-0.3f * short_ + 0.05f * (in.pitch - 2.0f), -1.0f, 1.0f);
-}
-
 float FlightPilot::lineUpRoll(const Instruments& in) const {
   const float bankWanted = std::clamp(1.5f * wrap180(lineUpHeading(in) - in.heading), -25.0f, 25.0f);
   return std::clamp(0.05f * (bankWanted - in.bank), -0.6f, 0.6f);

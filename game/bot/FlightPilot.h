@@ -65,14 +65,6 @@ class FlightPilot {
   // The roll axis (-1..1, right positive) that banks onto the strip's centre line.
   float lineUpRoll(const Instruments& in) const;
 
-  // The pitch axis (-1..1, forward positive, as the keyboard's "Vertical") that sinks toward
-  // the ground ever slower as it comes closer, with the nose kept near level.
-  float flarePitch(const Instruments& in, float height) const;
-
-  // The pitch axis that follows a glide path of `slope` down to `glideHeight`, flaring near
-  // the ground.
-  float glidePitch(const Instruments& in, float height, float glideHeight, float slope) const;
-
   engine::GameObject* plane() const { return plane_; }
   bool brakeHeld() const { return brakeHeld_; }
   // Where the aeroplane stood at the start: the strip's west end, facing east along it.
