@@ -22,8 +22,8 @@ const bool registered = BotTaskRegistry::instance().add(
     "stop, get out",
     [](const BotTaskArgs&) { return std::make_unique<FlightCircuitTask>(); });
 
-constexpr float kClimbOut = 40;        // m above the strip before the autopilot takes over
-constexpr float kStoppedSpeed = 0.5f;  // m/s
+constexpr float kClimbOut = 40;          // m above the strip before the autopilot takes over
+constexpr float kStoppedSpeed = 0.5f;    // m/s
 constexpr float kStickForward = 0.125f;  // of the screen below its centre: full forward
 
 }  // namespace
@@ -51,11 +51,14 @@ bool FlightCircuitTask::onStrip(Bot& bot, const engine::Vector3& p) const {
 
 BotStatus FlightCircuitTask::begin(Bot& bot) {
   std::string why;
-  if (!pilot_.begin(bot, kPlane, kBoardingZone, why)) return BotStatus::failed("flight:circuit: " + why);
+  if (!pilot_.begin(bot, kPlane, kBoardingZone, why))
+    return BotStatus::failed("flight:circuit: " + why);
   target_ = bot.engine().findObject(kTarget);
-  if (!target_) return BotStatus::failed(fmt::format("flight:circuit: no object named \"{}\"", kTarget));
+  if (!target_)
+    return BotStatus::failed(fmt::format("flight:circuit: no object named \"{}\"", kTarget));
   const engine::Vector3 p = pilot_.plane()->transform().position();
-  setPhase(bot, Phase::Board, fmt::format("walking to the aeroplane at ({:.0f}, {:.0f})", p.x, p.z));
+  setPhase(bot, Phase::Board,
+           fmt::format("walking to the aeroplane at ({:.0f}, {:.0f})", p.x, p.z));
   return BotStatus::running();
 }
 
@@ -63,7 +66,8 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
   std::string why;
   if (phase_ == Phase::Board) {
     const BotStatus s = pilot_.board(bot);
-    if (s.state == BotStatus::State::Failed) return BotStatus::failed("flight:circuit: " + s.reason);
+    if (s.state == BotStatus::State::Failed)
+      return BotStatus::failed("flight:circuit: " + s.reason);
     if (s.done()) setPhase(bot, Phase::TakeOff, "on board, full throttle down the strip");
     return BotStatus::running();
   }
@@ -76,7 +80,8 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
   switch (phase_) {
     case Phase::TakeOff: {
       const BotStatus s = pilot_.takeOff(bot, kClimbOut);
-      if (s.state == BotStatus::State::Failed) return BotStatus::failed("flight:circuit: " + s.reason);
+      if (s.state == BotStatus::State::Failed)
+        return BotStatus::failed("flight:circuit: " + s.reason);
       if (s.done()) setPhase(bot, Phase::Engage, s.reason + ", \"AUTO\"");
       break;
     }
@@ -101,21 +106,25 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
         ++cornersTaken_;
         lastTarget_ = t;
         bot.say(fmt::format("flight:circuit: corner {} at {:.0f} m, {:.0f} m/s, {:.1f} s",
-                              cornersTaken_, height, in.speed, bot.time()));
+                            cornersTaken_, height, in.speed, bot.time()));
       }
       // On the approach the pilot's hand on the roll axis (the keyboard's or a stick's) lines
       // the aeroplane up with the centre line while the autopilot flies it down.
-      bot.controls().setAxis(Bot::kHorizontal, t.y < pilot_.stripY() ? pilot_.lineUpRoll(in) : 0.0f);
+      bot.controls().setAxis(Bot::kHorizontal,
+                             t.y < pilot_.stripY() ? pilot_.lineUpRoll(in) : 0.0f);
       // The last leg aims below the strip's far end, so the autopilot turns onto the final and
       // flies down the centre line onto the strip. It flies at full power, too fast to land on
       // the touch law: the bot lets it fly the aeroplane onto the wheels and takes over there.
-      if (t.y < pilot_.stripY() && height < 1.2f && std::abs(in.position.z - pilot_.stripZ()) < 25 &&
+      if (t.y < pilot_.stripY() && height < 1.2f &&
+          std::abs(in.position.z - pilot_.stripZ()) < 25 &&
           in.position.x > pilot_.stripStartX() - 100) {
         touchdownX_ = in.position.x;
-        setPhase(bot, Phase::Release, fmt::format("touch-down at {:.0f} m/s, \"AUTO\" off", in.speed));
+        setPhase(bot, Phase::Release,
+                 fmt::format("touch-down at {:.0f} m/s, \"AUTO\" off", in.speed));
       }
       if (bot.time() - phaseStart_ > 240)
-        return BotStatus::failed(fmt::format("flight:circuit: circuit not flown, {} corners", cornersTaken_));
+        return BotStatus::failed(
+            fmt::format("flight:circuit: circuit not flown, {} corners", cornersTaken_));
       break;
     }
     case Phase::Release:
@@ -143,13 +152,15 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
         bot.controls().setAxis(Bot::kVertical, 0.0f);
         stoppedAt_ = in.position;
         if (!onStrip(bot, in.position))
-          return BotStatus::failed(fmt::format("flight:circuit: stopped off the strip at ({:.0f}, {:.0f})",
-                                               in.position.x, in.position.z));
+          return BotStatus::failed(
+              fmt::format("flight:circuit: stopped off the strip at ({:.0f}, {:.0f})",
+                          in.position.x, in.position.z));
         setPhase(bot, Phase::Exit,
                  fmt::format("stopped {:.0f} m past the touch-down", in.position.x - touchdownX_));
       }
       if (bot.time() - phaseStart_ > 60)
-        return BotStatus::failed(fmt::format("flight:circuit: still rolling at {:.1f} m/s", in.speed));
+        return BotStatus::failed(
+            fmt::format("flight:circuit: still rolling at {:.1f} m/s", in.speed));
       break;
     case Phase::Exit:
       if (bot.player() && bot.player()->activeInHierarchy()) {
@@ -160,7 +171,8 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
             topHeight_, topSpeed_, stoppedAt_.x, stoppedAt_.z));
       }
       pilot_.tap(bot, "FlightExit", why);
-      if (bot.time() - phaseStart_ > 20) return BotStatus::failed("flight:circuit: \"EXIT\" did not get out");
+      if (bot.time() - phaseStart_ > 20)
+        return BotStatus::failed("flight:circuit: \"EXIT\" did not get out");
       break;
     default:
       break;
@@ -169,10 +181,12 @@ BotStatus FlightCircuitTask::tick(Bot& bot) {
     // A crash ends the flight.
     const bool overStrip = std::abs(in.position.z - pilot_.stripZ()) < 30 &&
                            in.position.x > pilot_.stripStartX() - 100;
-    const bool low = height < 1 && !overStrip && (phase_ == Phase::Circuit || phase_ == Phase::Engage);
+    const bool low =
+        height < 1 && !overStrip && (phase_ == Phase::Circuit || phase_ == Phase::Engage);
     if (std::abs(in.bank) > 80 || low)
-      return BotStatus::failed(fmt::format("flight:circuit: lost control at ({:.0f}, {:.0f}, {:.0f})",
-                                           in.position.x, in.position.y, in.position.z));
+      return BotStatus::failed(
+          fmt::format("flight:circuit: lost control at ({:.0f}, {:.0f}, {:.0f})", in.position.x,
+                      in.position.y, in.position.z));
   }
   return BotStatus::running();
 }
@@ -181,10 +195,11 @@ std::string FlightCircuitTask::progress(Bot& bot) const {
   const engine::GameObject* plane = pilot_.plane();
   if (!plane) return "no aeroplane";
   const FlightPilot::Instruments in = FlightPilot::read(*plane);
-  return fmt::format("phase {}, corners {}, at ({:.0f}, {:.0f}, {:.0f}) {:.0f} m/s, heading {:.0f}, "
-                     "pitch {:.0f}, bank {:.0f}",
-                     static_cast<int>(phase_), cornersTaken_, in.position.x, in.position.y,
-                     in.position.z, in.speed, in.heading, in.pitch, in.bank);
+  return fmt::format(
+      "phase {}, corners {}, at ({:.0f}, {:.0f}, {:.0f}) {:.0f} m/s, heading {:.0f}, "
+      "pitch {:.0f}, bank {:.0f}",
+      static_cast<int>(phase_), cornersTaken_, in.position.x, in.position.y, in.position.z,
+      in.speed, in.heading, in.pitch, in.bank);
   (void)bot;
 }
 

@@ -36,9 +36,11 @@ void FlightGunsTask::setPhase(Bot& bot, Phase p, const std::string& what) {
 
 BotStatus FlightGunsTask::begin(Bot& bot) {
   std::string why;
-  if (!pilot_.begin(bot, kPlane, kBoardingZone, why)) return BotStatus::failed("flight:guns: " + why);
+  if (!pilot_.begin(bot, kPlane, kBoardingZone, why))
+    return BotStatus::failed("flight:guns: " + why);
   target_ = bot.engine().findObject(kTarget);
-  if (!target_) return BotStatus::failed(fmt::format("flight:guns: no object named \"{}\"", kTarget));
+  if (!target_)
+    return BotStatus::failed(fmt::format("flight:guns: no object named \"{}\"", kTarget));
   const auto* box = target_->getComponent<engine::BoxCollider>();
   if (!box) return BotStatus::failed("flight:guns: the target has no box to hit");
   targetHalf_ = box->size() * target_->transform().lossyScale() * 0.5f;
@@ -75,7 +77,8 @@ BotStatus FlightGunsTask::tick(Bot& bot) {
     case Phase::TakeOff: {
       const BotStatus s = pilot_.takeOff(bot, kClimbOut);
       if (s.state == BotStatus::State::Failed) return BotStatus::failed("flight:guns: " + s.reason);
-      if (s.done()) setPhase(bot, Phase::Attack, fmt::format("{}, {:.0f} m to the target", s.reason, range));
+      if (s.done())
+        setPhase(bot, Phase::Attack, fmt::format("{}, {:.0f} m to the target", s.reason, range));
       break;
     }
     case Phase::Attack: {
@@ -94,14 +97,16 @@ BotStatus FlightGunsTask::tick(Bot& bot) {
       if (inRange && frame_ % 3 == 0 && burstOnTarget(bot, hit)) {
         bot.setFire(false);
         phase_ = Phase::Done;
-        return BotStatus::succeeded(fmt::format(
-            "flight:guns: a round burst on the target at ({:.0f}, {:.0f}, {:.0f}), fired from {:.0f} m "
-            "for {:.1f} s",
-            hit.x, hit.y, hit.z, range, bot.time() - firingSince_));
+        return BotStatus::succeeded(
+            fmt::format("flight:guns: a round burst on the target at ({:.0f}, {:.0f}, {:.0f}), "
+                        "fired from {:.0f} m "
+                        "for {:.1f} s",
+                        hit.x, hit.y, hit.z, range, bot.time() - firingSince_));
       }
       if (range < kBreakOff)
         return BotStatus::failed(fmt::format("flight:guns: no hit before {:.0f} m", range));
-      if (bot.time() - phaseStart_ > 90) return BotStatus::failed("flight:guns: never got to the target");
+      if (bot.time() - phaseStart_ > 90)
+        return BotStatus::failed("flight:guns: never got to the target");
       break;
     }
     default:
@@ -117,9 +122,10 @@ std::string FlightGunsTask::progress(Bot& bot) const {
   const engine::GameObject* plane = pilot_.plane();
   if (!plane) return "no aeroplane";
   const FlightPilot::Instruments in = FlightPilot::read(*plane);
-  return fmt::format("phase {}, at ({:.0f}, {:.0f}, {:.0f}) {:.0f} m/s, heading {:.0f}, pitch {:.0f}",
-                     static_cast<int>(phase_), in.position.x, in.position.y, in.position.z, in.speed,
-                     in.heading, in.pitch);
+  return fmt::format(
+      "phase {}, at ({:.0f}, {:.0f}, {:.0f}) {:.0f} m/s, heading {:.0f}, pitch {:.0f}",
+      static_cast<int>(phase_), in.position.x, in.position.y, in.position.z, in.speed, in.heading,
+      in.pitch);
 }
 
 }  // namespace bot

@@ -183,7 +183,8 @@ FlightPilot::Stick FlightPilot::steerTo(const Instruments& in, float headingWant
                                         float minPitch) const {
   // Bank toward the heading, pitch toward the height; the touch law saturates at a quarter of
   // the screen across and an eighth up.
-  const float bankWanted = std::clamp(1.2f * wrap180(headingWanted - in.heading), -maxBank, maxBank);
+  const float bankWanted =
+      std::clamp(1.2f * wrap180(headingWanted - in.heading), -maxBank, maxBank);
   const float climb = in.velocity.y;
   const float pitchWanted =
       std::clamp(0.25f * (heightWanted - in.position.y) - 0.3f * climb, minPitch, maxPitch);
@@ -193,8 +194,8 @@ FlightPilot::Stick FlightPilot::steerTo(const Instruments& in, float headingWant
   return s;
 }
 
-FlightPilot::Stick FlightPilot::alongStrip(const Instruments& in, float heightWanted,
-                                           float maxBank, float maxPitch, float minPitch) const {
+FlightPilot::Stick FlightPilot::alongStrip(const Instruments& in, float heightWanted, float maxBank,
+                                           float maxPitch, float minPitch) const {
   return steerTo(in, lineUpHeading(in), heightWanted, maxBank, maxPitch, minPitch);
 }
 
@@ -206,7 +207,8 @@ float FlightPilot::lineUpHeading(const Instruments& in) const {
 }
 
 float FlightPilot::lineUpRoll(const Instruments& in) const {
-  const float bankWanted = std::clamp(1.5f * wrap180(lineUpHeading(in) - in.heading), -25.0f, 25.0f);
+  const float bankWanted =
+      std::clamp(1.5f * wrap180(lineUpHeading(in) - in.heading), -25.0f, 25.0f);
   return std::clamp(0.05f * (bankWanted - in.bank), -0.6f, 0.6f);
 }
 

@@ -17,7 +17,8 @@ SKYWAY_REGISTER(FlightAutopilot)
 void FlightAutopilot::describe(engine::Fields& f) {
   Component::describe(f);
   f("controller", controller)("engagedType", engagedType)("route", route)(
-      "cornerRadius", cornerRadius)("engaged", engaged)("corner", corner)("pilotType", pilotType)("label", label);
+      "cornerRadius", cornerRadius)("engaged", engaged)("corner", corner)("pilotType", pilotType)(
+      "label", label);
 }
 
 void FlightAutopilot::start() {
