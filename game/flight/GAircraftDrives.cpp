@@ -180,7 +180,10 @@ void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labele
         prop_vn = prop_v * std::cos(prop_a);
         const engine::Vector3 bv = rb ? rb->velocity() : engine::Vector3{0};
         const float inflow = glm::dot(rootForward_, bv + neg_windspeed);
-        prop_vnd = inflow < prop_vn ? prop_vn - inflow : prop_vn;
+        // The blades push only the air they overtake: an inflow at or past their pitch speed
+        // gives no thrust (and never a reversed one). Taking the whole blade speed there instead
+        // would make a throttled-back propeller at speed push harder than a full-power one.
+        prop_vnd = std::max(prop_vn - inflow, 0.0f);
         d.drive_output = prop_o * prop_vnd * prop_vnd;
         d.bladeWashSpeed = prop_vnd;
         break;

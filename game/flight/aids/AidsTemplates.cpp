@@ -7,6 +7,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshFilter.h"
@@ -27,6 +28,9 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
+
+// Degrees each wing is raised toward its tip.
+constexpr float kDihedral = 2;
 
 void paint(GameObject& g, const Color& c,
            engine::PrimitiveType shape = engine::PrimitiveType::Box) {
@@ -133,16 +137,31 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
   for (size_t i = 0; i < t.childCount(); ++i) {
     GameObject& c = t.getChild(i).gameObject();
     // The laws read ailerons above 0.5 as a roll to the right; the stock rig rolls left there.
+    // The autopilot's goto law commands a fifth of the ailerons' travel: they throw wider
+    // than the stock rig's so that fifth still rolls the aeroplane into and out of a turn.
     replaceInName(c, "axis1:ailerons_axis1min:-15_axis1max:15_",
-                  "axis1:cailerons_axis1min:15_axis1max:-15_");
+                  "axis1:cailerons_axis1min:40_axis1max:-40_");
     replaceInName(c, "axis1:ailerons_axis1min:15_axis1max:-15_",
-                  "axis1:cailerons_axis1min:-15_axis1max:15_");
+                  "axis1:cailerons_axis1min:-40_axis1max:40_");
+    // The goto law lowers the flaps below 100 m/s, that is always on this aeroplane: a few
+    // degrees keep the circuit from sinking.
+    replaceInName(c, "flapsdown_axis1max:30_", "flapsdown_axis1max:5_");
+    // A little dihedral on the wings and their surfaces: hands-off the aeroplane rolls back
+    // toward level instead of tightening a turn into a spiral.
+    const std::string& n = c.name();
+    const bool left = n.rfind("wingLeft", 0) == 0 || n.rfind("aileronLeft", 0) == 0 ||
+                      n.rfind("flapLeft", 0) == 0;
+    const bool right = n.rfind("wingRight", 0) == 0 || n.rfind("aileronRight", 0) == 0 ||
+                       n.rfind("flapRight", 0) == 0;
+    if (left || right) c.transform().setLocalEulerAngles({0, 0, left ? -kDihedral : kDihedral});
     replaceInName(c, "axis1:elevator_", "axis1:celevator_");
     replaceInName(c, "axis1:rudder_", "axis1:crudder_");
     replaceInName(c, "drive_type:propeller_",
                   "drive_type:propeller_powerControlByPivot:cthrottle_");
   }
 
+  // Damped roll and pitch, so the laws' slow filters do not drive the aeroplane into swings.
+  root->getComponent<engine::Rigidbody>()->setAngularDrag(3);
   auto* a = root->getComponent<GAircraft>();
   a->globalDebugNodes = false;
   a->globalDebugMore = false;
@@ -152,6 +171,9 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
   root->addComponent<GAircraftController>([](GAircraftController& c) {
     c.type = TAircraftControllerType::basic_touch_control;
     c.targetObjectName = "FlightTarget";
+    // The goto laws bank 1.5 degrees per degree of bearing up to this limit: 30 degrees of
+    // bank at most, a turn the aeroplane holds its height in.
+    c.yawLimit = 20;
   });
   root->addComponent<GSCameraAux>();
 
