@@ -28,6 +28,13 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   cli.add_flag("--hash", out.hash, "print a hash of the game state at exit");
   cli.add_option("--record-audio", out.recordAudio,
                  "headless: write the sound the game played to this WAV file at exit");
+  cli.add_option("--shots", out.shots,
+                 "draw the bot's run offscreen and write a PNG to this folder every --shot-every "
+                 "seconds of game time, and one at the end")
+      ->needs(autoplay);
+  cli.add_option("--shot-every", out.shotEvery, "seconds of game time between --shots pictures")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   autoplay->excludes(input)->excludes(record);
   record->excludes(input);
   try {

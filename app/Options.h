@@ -24,6 +24,8 @@ struct Options {
   std::string target;       // the bot task's target object
   bool hash = false;        // print the game state's hash at exit
   std::string recordAudio;  // headless: write what the mixer played to this WAV at exit
+  std::string shots;        // a bot run drawn offscreen: a PNG every `shotEvery` s goes here
+  double shotEvery = 5;     // seconds of game time between the bot run's pictures
 };
 
 // Parses argv; returns an exit code when the program should stop (help or a bad argument).

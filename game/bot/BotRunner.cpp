@@ -9,7 +9,8 @@
 namespace bot {
 
 BotRunResult BotRunner::run(engine::Engine& engine, Bot& bot, BotTask& task,
-                            const std::string& name, float frameTime) {
+                            const std::string& name, float frameTime,
+                            const std::function<void(int)>& afterFrame) {
   BotRunResult result;
   const double start = engine.clock().time;
   auto finish = [&](const BotStatus& s) {
@@ -31,6 +32,7 @@ BotRunResult BotRunner::run(engine::Engine& engine, Bot& bot, BotTask& task,
     if (status.done()) return finish(status);
     engine.step(frameTime);
     ++result.frames;
+    if (afterFrame) afterFrame(result.frames);
     if (engine.quitRequested())
       return finish(
           BotStatus::failed(fmt::format("{}: the game quit: {}", name, task.progress(bot))));

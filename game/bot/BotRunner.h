@@ -26,9 +26,11 @@ class BotRunner {
  public:
   static constexpr float kFrameTime = 1.0f / 60.0f;
 
-  // `name` prefixes the bot's lines ("walk: ..."); `frameTime` is the fixed frame.
+  // `name` prefixes the bot's lines ("walk: ..."); `frameTime` is the fixed frame;
+  // `afterFrame`, when given, is called with the frame count after every frame.
   static BotRunResult run(engine::Engine& engine, Bot& bot, BotTask& task, const std::string& name,
-                          float frameTime = kFrameTime);
+                          float frameTime = kFrameTime,
+                          const std::function<void(int)>& afterFrame = {});
 };
 
 }  // namespace bot

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -193,6 +194,25 @@ TEST_F(CommandLine, ConflictingModesAreRefused) {
   EXPECT_NE(skyway("--autoplay walk --input x.json").code, 0);
   EXPECT_NE(skyway("--headless --record x.json").code, 0);
   EXPECT_NE(skyway("--target Landmark").code, 0) << "--target needs --autoplay";
+  EXPECT_NE(skyway("--headless --shots pictures").code, 0) << "--shots needs --autoplay";
+  EXPECT_NE(skyway("--autoplay walk --shots pictures --shot-every 0").code, 0);
+}
+
+// A bot run drawn offscreen: a picture every few seconds of game time and one of the end.
+TEST_F(CommandLine, ABotRunWritesItsPicturesOnTheWay) {
+  const fs::path folder = dir_ / "pictures";
+  const Outcome r =
+      skyway("--autoplay drive --shots '" + folder.string() + "' --shot-every 2");
+  ASSERT_EQ(r.code, 0) << r.err << r.out;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ(names.front(), "drive_000120.png");
+  EXPECT_NE(r.out.find("skyway: wrote " + std::to_string(names.size()) + " pictures of the run"),
+            std::string::npos)
+      << r.out;
+  for (const auto& n : names) EXPECT_GT(fs::file_size(folder / n), 10000u) << n;
 }
 
 }  // namespace
