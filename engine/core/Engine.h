@@ -154,7 +154,17 @@ class Engine {
     Engine& e_;
   };
 
+  // Calls onGUI of every active and enabled component that draws GUI, in the order a walk of
+  // the loaded scenes finds them (the active scene first, then the persistent one; objects in
+  // their scene's order, components in their object's order), and `afterEach` after each call.
+  // Components enabled during the pass are called in it when their turn is still to come;
+  // components added during it wait for the next pass; destroyed ones are skipped.
+  void runGuiPass(const std::function<void()>& afterEach);
+  // Components whose type draws GUI, live or not yet swept (for tests and the debug overlay).
+  size_t guiDrawerCount() const;
+
   // ---- Used by the core classes.
+  uint64_t newObjectSerial() { return nextObjectSerial_++; }
   void scheduleDestroy(Object* object, float delay);
   void destroyNow(Object* object);
   void componentAdded(Component& c);
@@ -186,6 +196,8 @@ class Engine {
   void unlinkObject(GameObject& g);
   void moveTree(GameObject& g, Scene& to);
   void compact();
+  void forgetGui(Component& c);
+  void sortGui();
   template <class F>
   void forEachBehaviour(F&& f);
 
@@ -227,6 +239,13 @@ class Engine {
   std::unordered_map<std::type_index, Service*> serviceIndex_;
 
   std::vector<Component*> behaviours_;  // creation order; null where destroyed
+  uint64_t nextObjectSerial_ = 1;
+  uint64_t nextComponentSerial_ = 1;
+  // The components that draw GUI, sorted into the pass order before a pass when changed; null
+  // where destroyed. A short list, so the per-frame pass never walks every object.
+  std::vector<Component*> guiDrawers_;
+  bool guiDirty_ = false;
+  int guiPassDepth_ = 0;
   std::vector<std::shared_ptr<detail::Liveness>> pendingStarts_;
   std::vector<std::shared_ptr<detail::Liveness>> batchQueue_;
   int batchDepth_ = 0;

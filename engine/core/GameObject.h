@@ -43,6 +43,7 @@ class GameObject final : public Object {
   T* addComponent() {
     auto owned = std::make_unique<T>();
     T* raw = owned.get();
+    raw->drawsGui_ = detail::drawsGui<T>();
     attach(std::move(owned));
     return raw;
   }
@@ -54,6 +55,7 @@ class GameObject final : public Object {
   T* addComponent(Init&& init) {
     auto owned = std::make_unique<T>();
     T* raw = owned.get();
+    raw->drawsGui_ = detail::drawsGui<T>();
     attachInitialised(std::move(owned), [&] { init(*raw); });
     return raw;
   }
@@ -136,6 +138,8 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool destroyQueued_ = false;
   bool deleting_ = false;
+  bool moving_ = false;  // being moved to another scene
+  uint64_t serial_ = 0;  // the object's place in its scene's list: creation or move order
   Scene* scene_;
   Transform* transform_;
   std::vector<std::unique_ptr<Component>> components_;
