@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -28,6 +29,11 @@ Component* asComponent(const std::shared_ptr<detail::Liveness>& life) {
   return life->object ? static_cast<Component*>(life->object) : nullptr;
 }
 }  // namespace
+
+size_t detail::newServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 
 Engine* Engine::current() {
   auto& engines = liveEngines();
@@ -56,7 +62,7 @@ Engine::~Engine() {
   sweepDestroyed();
   sceneManager_.reset();
   while (!services_.empty()) services_.pop_back();  // newest first
-  serviceIndex_.clear();
+  serviceSlots_.clear();
   auto& engines = liveEngines();
   engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
 }

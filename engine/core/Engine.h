@@ -36,6 +36,17 @@ struct EngineOptions {
   bool threadedSceneLoads = false;
 };
 
+namespace detail {
+// Each service type's index into an engine's table of services, handed out on first use. Looking
+// a service up is then an array read: components ask for services many times a frame.
+size_t newServiceSlot();
+template <class S>
+size_t serviceSlot() {
+  static const size_t slot = newServiceSlot();
+  return slot;
+}
+}  // namespace detail
+
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
@@ -109,7 +120,9 @@ class Engine {
     if (S* s = findService<S>()) return *s;
     auto owned = std::make_unique<S>(*this, std::forward<Args>(args)...);
     S& ref = *owned;
-    serviceIndex_.emplace(typeid(S), owned.get());
+    const size_t slot = detail::serviceSlot<S>();
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = owned.get();
     services_.push_back(std::move(owned));
     return ref;
   }
@@ -127,8 +140,8 @@ class Engine {
   }
   template <class S>
   S* findService() {
-    auto it = serviceIndex_.find(typeid(S));
-    return it == serviceIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    const size_t slot = detail::serviceSlot<S>();
+    return slot < serviceSlots_.size() ? static_cast<S*>(serviceSlots_[slot]) : nullptr;
   }
   // Services that were asked for before anyone added them, by type name.
   const std::vector<std::string>& missingServices() const { return missingServices_; }
@@ -236,7 +249,7 @@ class Engine {
   FrameProfile profile_;
   std::vector<std::string> missingServices_;
   std::vector<std::unique_ptr<Service>> services_;
-  std::unordered_map<std::type_index, Service*> serviceIndex_;
+  std::vector<Service*> serviceSlots_;  // by detail::serviceSlot<S>()
 
   std::vector<Component*> behaviours_;  // creation order; null where destroyed
   uint64_t nextObjectSerial_ = 1;
