@@ -26,6 +26,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
                                   "play a bot task headless (walk, fight) and exit with its result");
   cli.add_option("--target", out.target, "the bot task's target object")->needs(autoplay);
   cli.add_flag("--hash", out.hash, "print a hash of the game state at exit");
+  cli.add_flag("--report-frames", out.reportFrames,
+               "print the median and 99th percentile of the frame time at exit");
+  cli.add_flag("--report-memory", out.reportMemory, "print the peak resident memory at exit");
   autoplay->excludes(input)->excludes(record);
   record->excludes(input);
   try {

@@ -23,6 +23,8 @@ struct Options {
   std::string autoplay;     // a bot task to play headless
   std::string target;       // the bot task's target object
   bool hash = false;        // print the game state's hash at exit
+  bool reportFrames = false;  // print the frame time median and 99th percentile at exit
+  bool reportMemory = false;  // print the peak resident memory at exit
 };
 
 // Parses argv; returns an exit code when the program should stop (help or a bad argument).
