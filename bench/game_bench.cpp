@@ -4,6 +4,7 @@
 // load and first frame, as the time from launch to the first gameplay frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -88,13 +89,17 @@ void populateFully(engine::Engine& e) {
 // repetitions: a fresh start would time the first frames' contacts and spawns, not the running
 // city. Argument 0: the scene's population as shipped; 1: the target population.
 void BM_GameplayFrameHeadless(benchmark::State& state) {
-  static std::unique_ptr<engine::Engine> games[2];
-  const bool full = state.range(0) != 0;
-  std::unique_ptr<engine::Engine>& game = games[full ? 1 : 0];
-  if (!game) {
-    games[0].reset();  // one engine at a time: the newest is the running one
+  // Ended before the engine's own statics at exit, by a handler registered after they exist.
+  static std::unique_ptr<engine::Engine> game;
+  static int variant = -1;
+  const int wanted = static_cast<int>(state.range(0));
+  if (variant != wanted) {
+    game.reset();  // one engine at a time: the newest is the running one
+    variant = wanted;
     game = startGame();
-    if (game && full) populateFully(*game);
+    static const bool registered = [] { return std::atexit([] { game.reset(); }) == 0; }();
+    (void)registered;
+    if (game && wanted != 0) populateFully(*game);
     if (game) game->run(1200, kFrame);  // 20 s: the streets fill, traffic is under way
   }
   if (!game) {
