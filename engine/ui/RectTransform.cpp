@@ -88,9 +88,11 @@ glm::mat3 placementFor(const RectTransform& e, const Rect& parentLocal, bool can
   }
   glm::mat3 m = translation(at);
   const Transform& t = e.transform();
-  const Vector3 euler = t.localEulerAngles();
-  if (euler.z != 0) {
-    const float a = euler.z * math::kDeg2Rad;
+  // Most elements are not turned: skip the quaternion's conversion to angles for them.
+  const Quaternion q = t.localRotation();
+  const float turn = q.x == 0 && q.y == 0 && q.z == 0 ? 0.0f : t.localEulerAngles().z;
+  if (turn != 0) {
+    const float a = turn * math::kDeg2Rad;
     glm::mat3 r(1.0f);
     r[0] = glm::vec3(std::cos(a), std::sin(a), 0);
     r[1] = glm::vec3(-std::sin(a), std::cos(a), 0);
