@@ -125,7 +125,8 @@ void AICharacterControl::update() {
 
 void AICharacterControl::MuckAbout() {
   if (engine::NavMeshAgent* a = agent.get(); a && a->isActiveAndEnabled() && !dead_)
-    characters::WanderTarget::muckAbout(*a, minBoundsPoint, maxBoundsPoint, boundsSize);
+    characters::WanderTarget::muckAbout(*a, minBoundsPoint, maxBoundsPoint, boundsSize,
+                                        lastTarget_);
 }
 
 std::optional<Vector3> AICharacterControl::GetRandomTargetPoint() {
@@ -150,11 +151,15 @@ bool AICharacterControl::touchesBody(const engine::Collider& hitBox) const {
   return !any;
 }
 
+// The player's own hand, a weapon the player carries, or a vehicle the player sits in (a tank's
+// shell is sent by the tank, with the player seated under it). Unknown attackers count as the
+// player: nobody else leaves no name.
 bool AICharacterControl::byPlayer(const engine::GameObject* attacker) const {
   if (!attacker) return true;
   for (const engine::Transform* t = &attacker->transform(); t; t = t->parent())
     if (t->gameObject().compareTag(kPlayerTag)) return true;
-  return false;
+  const engine::GameObject* player = gameObject().engine().findWithTag(kPlayerTag);
+  return player && player->transform().isChildOf(attacker->transform());
 }
 
 bool AICharacterControl::beginDeath() {
@@ -216,16 +221,18 @@ void AICharacterControl::onTriggerEnter(engine::Collider& other) {
                          "'" + other.name() + "' is tagged \"Ignore Ragdoll\" without a hit box");
     return;
   }
+  // Street fighters swing at the player: a fist that lands on a bystander beside them is not
+  // a beating, so it neither hurts nor provokes (a hurt fighter would go after the player).
+  const shooter::MeleeWeapon* weapon = hitBox->weapon.get();
+  if (!byPlayer(weapon ? weapon->wielder() : nullptr)) return;
   const int damage = hitBox->damagePercentage < 0 ? kUnknownMeleeDamage : hitBox->damagePercentage;
   currentHealth -= static_cast<float>(damage);
   if (currentHealth < 0) {
     const Vector3 from = other.transform().position();
-    const shooter::MeleeWeapon* weapon = hitBox->weapon.get();
-    const bool police = byPlayer(weapon ? weapon->wielder() : nullptr);
     if (!beginDeath()) return;
     endCommonDeath();
-    // Every beating by the player calls the police.
-    if (police) StreetLife::callPolice(gameObject().engine());
+    // Every beating to death calls the police; only the player's blows get this far.
+    StreetLife::callPolice(gameObject().engine());
     DeadRagdoll(transform().position() - from);
     Object::destroy(&gameObject(), kRemoveAfter);
     return;

@@ -19,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/characters/WanderTarget.h"
 
 namespace engine {
 class AudioClip;
@@ -72,8 +73,9 @@ class AICharacterControl : public engine::Component {
   void DeadRagdoll(engine::Vector3 dir);
 
   // Who fired the shot that reaches OnBulletEffect next (the projectile hit handler sets it).
-  // The police come for the player's crimes only: a pedestrian killed by someone else (an
-  // enemy's stray shot, a fighter's fist) calls nobody. Unknown attackers count as the player.
+  // The police come for the player's crimes only: a pedestrian shot by someone else (an
+  // enemy's stray shot) calls nobody. The player's shots include those of a vehicle the player
+  // sits in; unknown attackers count as the player. Blows hurt only when the player deals them.
   void setAttacker(engine::GameObject* attacker) { attacker_ = attacker; }
 
   bool isDead() const { return dead_; }
@@ -102,4 +104,5 @@ class AICharacterControl : public engine::Component {
   bool blocking_ = false;
   engine::Ref<engine::GameObject> ragdoll_;
   engine::Ref<engine::GameObject> attacker_;
+  characters::WanderTarget::LastTarget lastTarget_;
 };

@@ -50,7 +50,8 @@ void FreeRoamingAI::update() {
 
 void FreeRoamingAI::MuckAbout() {
   if (engine::NavMeshAgent* a = agent.get(); a && a->isActiveAndEnabled() && !dead_)
-    characters::WanderTarget::muckAbout(*a, minBoundsPoint, maxBoundsPoint, boundsSize);
+    characters::WanderTarget::muckAbout(*a, minBoundsPoint, maxBoundsPoint, boundsSize,
+                                        lastTarget_);
 }
 
 void FreeRoamingAI::DisableRagdoll(bool active) {

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/characters/WanderTarget.h"
 
 namespace engine {
 class AudioClip;
@@ -51,4 +52,5 @@ class FreeRoamingAI : public engine::Component {
 
  private:
   bool dead_ = false;
+  characters::WanderTarget::LastTarget lastTarget_;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationService.h"
 
@@ -75,10 +76,18 @@ std::optional<engine::Vector3> WanderTarget::randomPoint(engine::Engine& e,
 }
 
 bool WanderTarget::muckAbout(engine::NavMeshAgent& agent, engine::Vector3& minBounds,
-                             engine::Vector3& maxBounds, float& boundsSize) {
+                             engine::Vector3& maxBounds, float& boundsSize, LastTarget& last) {
   if (engine::math::magnitude(agent.desiredVelocity()) >= 0.1f) return false;
+  const float now = engine::Time::time();
+  const engine::Vector3 here = agent.nextPosition();
+  constexpr float kNoHeadway = 0.05f;  // metres
+  if (now - last.at < kStuckRetry && engine::math::distance(here, last.from) < kNoHeadway)
+    return false;
   const auto target = randomPoint(agent.gameObject().engine(), minBounds, maxBounds, boundsSize);
-  return target && agent.setDestination(*target);
+  if (!target) return false;
+  // Refused or not, the request counts: an agent the path finder cannot place waits too.
+  last = {now, here};
+  return agent.setDestination(*target);
 }
 
 }  // namespace characters

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "game/missions/CustomGameManager.h"
+#include "game/missions/MissionStartScript.h"
 #include "game/missions/MissionTags.h"
 #include "kits/driving/VehicleStatus.h"
 
@@ -27,7 +28,15 @@ void MissionEndScript::onTriggerEnter(engine::Collider& other) {
   if (!drop) log_.warn("Drop", "MissionEndScript: no object tagged \"Drop\"");
   if (CustomGameManager::currentMissionNumber.get(e) == 3) {
     engine::GameObject* group = missions::refOf(girls, "MissionEndScript.girls", log_);
-    if (group && drop) e.instantiate(*group, drop->transform().position(), engine::math::kIdentity);
+    if (group && drop) {
+      // The group waits switched off in the scene; its copy is the passengers getting out.
+      e.instantiate(*group, drop->transform().position(), engine::math::kIdentity)->setActive(true);
+      // They got out: none of them rides on in the vehicle.
+      if (m)
+        if (engine::GameObject* start = missions::entryOf(m->MissionStartObject, 3,
+                                                          "CustomGameManager.MissionStartObject", log_))
+          if (auto* script = start->getComponent<MissionStartScript>()) script->passengersOut();
+    }
   } else if (engine::GameObject* aid = e.findWithTag(missions::tags::FirstAid)) {
     if (drop) aid->transform().setPosition(drop->transform().position());
   } else {

@@ -1,7 +1,8 @@
 #pragma once
 // The end point of a drive mission. The first time the vehicle the player drives reaches it,
 // it shows the hand-over panel, drops the delivery ("FirstAid" moves to "Drop") or, in
-// mission 3, places the passenger group at "Drop", switches its collider off and completes the
+// mission 3, lets the passengers out (a copy of the passenger group shown at "Drop", the ones
+// riding in the vehicle gone), switches its collider off and completes the
 // mission 2 s later.
 
 #include "engine/core/Component.h"

@@ -34,10 +34,23 @@ engine::GameObject* taggedNear(engine::Engine& e, engine::GameObject* vehicle, c
 void MissionStartScript::describe(engine::Fields& f) { f("Girls", Girls)("SitGirls", SitGirls); }
 
 void MissionStartScript::update() {
-  if (!SitGirls) return;
-  if (engine::GameObject* g = Girls.get())
-    g->transform().setPosition(
-        engine::math::moveTowards(g->transform().position(), transform().position(), kGirlsStep));
+  if (!SitGirls || seated_) return;
+  engine::GameObject* g = Girls.get();
+  if (!g) return;
+  g->transform().setPosition(
+      engine::math::moveTowards(g->transform().position(), transform().position(), kGirlsStep));
+  // At walking pace they could never keep up with a car driving off: once they have reached
+  // the point riding in it, they sit in and ride along, turning with the vehicle.
+  if (rodeAlong_ && g->transform().position() == transform().position()) {
+    g->transform().setParent(&transform(), true);
+    if (engine::Transform* seat = transform().parent()) g->transform().setRotation(seat->rotation());
+    seated_ = true;
+  }
+}
+
+void MissionStartScript::passengersOut() {
+  SitGirls = false;
+  if (engine::GameObject* g = Girls.get()) g->setActive(false);
 }
 
 void MissionStartScript::onTriggerEnter(engine::Collider& other) {
@@ -87,6 +100,7 @@ void MissionStartScript::rideAlong(engine::GameObject* vehicle, bool hideSelf) {
     for (engine::MeshRenderer* r : getComponents<engine::MeshRenderer>()) r->setEnabled(false);
   }
   for (engine::Collider* c : getComponents<engine::Collider>()) c->setEnabled(false);
+  rodeAlong_ = true;
   for (ui::MiniMapMarker* m : getComponentsInChildren<ui::MiniMapMarker>(true)) m->SetVisible(false);
 }
 

@@ -86,9 +86,21 @@ engine::GameObject* AIContoller::spawnVehicle() {
   return car;
 }
 
+bool AIContoller::vehicleRemoved(const engine::GameObject& vehicle) {
+  auto it = std::find_if(spawned_.begin(), spawned_.end(),
+                         [&](const engine::Ref<engine::GameObject>& r) { return r == &vehicle; });
+  if (it == spawned_.end()) return false;
+  spawned_.erase(it);
+  --currentVehicles;
+  return true;
+}
+
 void AIContoller::keepPopulation() {
-  // Forget cars that are gone (used and removed, destroyed by the game).
-  std::erase_if(spawned_, [](const engine::Ref<engine::GameObject>& r) { return !r; });
+  // Cars that went without a word (destroyed by the game) leave the count as they leave the
+  // list, so the count is always the cars still on the streets.
+  const auto gone =
+      std::erase_if(spawned_, [](const engine::Ref<engine::GameObject>& r) { return !r; });
+  currentVehicles -= static_cast<int>(gone);
   if (!player) return;
   const engine::Vector3 eye = player->transform().position();
   for (auto& r : spawned_) {

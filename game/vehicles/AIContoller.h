@@ -55,6 +55,10 @@ class AIContoller : public engine::Component {
   const std::vector<engine::Ref<engine::GameObject>>& spawned() const { return spawned_; }
   // Puts one car from the templates on a lane out of sight; null when none fits now.
   engine::GameObject* spawnVehicle();
+  // A vehicle is leaving the scene: takes it off `currentVehicles` when this registry counted
+  // it, once; a vehicle placed in the scene by hand was never counted and changes nothing.
+  // True when it was counted.
+  bool vehicleRemoved(const engine::GameObject& vehicle);
 
   void describe(engine::Fields& f) override;
   void awake() override;

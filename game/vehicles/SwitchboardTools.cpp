@@ -9,7 +9,9 @@ void SwitchboardTools::destroyAfterUse(engine::Component& self, bool destroyedAf
                                        bool& isDestroyed) {
   if (isDestroyed || !destroyedAfterUse) return;
   isDestroyed = true;
-  if (AIContoller* m = AIContoller::manager.get(self.gameObject().engine())) --m->currentVehicles;
+  // Only a car the registry put on the streets is in its count: a scene-placed one is not.
+  if (AIContoller* m = AIContoller::manager.get(self.gameObject().engine()))
+    m->vehicleRemoved(self.gameObject());
   engine::Object::destroy(&self.gameObject(), 5.0f);
 }
 

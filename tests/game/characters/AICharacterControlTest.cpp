@@ -44,6 +44,9 @@ class Pedestrians : public streettest::StreetScene {
   }
   // A shot straight through the pedestrian's chest, dealing `damage`.
   void shoot(const AICharacterControl& target, float damage, GameObject* shooter = nullptr) {
+    shoot(target.gameObject(), damage, shooter);
+  }
+  void shoot(const GameObject& target, float damage, GameObject* shooter = nullptr) {
     shooter::ProjectileSettings s;
     s.shooter = shooter;
     s.minDamage = s.maxDamage = damage;
@@ -86,14 +89,14 @@ TEST_P(MeleeDamage, KillsOnlyOnceHealthFallsBelowZero) {
   engine.step(kFrame);
   for (int i = 0; i < GetParam().hitsSurvived; ++i) {
     swing(*hitBox);
-    ASSERT_FALSE(p->isDead()) << "hit " << i + 1;
+    ASSERT_FALSE(fell(p)) << "hit " << i + 1;
   }
   EXPECT_FLOAT_EQ(
       p->currentHealth,
       100.0f - GetParam().hitsSurvived *
                    static_cast<float>(GetParam().hitBoxValue < 0 ? 10 : GetParam().hitBoxValue));
   swing(*hitBox);
-  EXPECT_TRUE(p->isDead());
+  EXPECT_TRUE(fell(p));
   EXPECT_EQ(police->calls, 1);
 }
 
@@ -131,7 +134,7 @@ TEST_F(Pedestrians, TwoBulletsInOneFrameKillOnceAndCallThePoliceOnce) {
   shoot(*p, 60);
   shoot(*p, 60);
   EXPECT_TRUE(log.containsExactly("Bullet DMG: 60"));
-  EXPECT_TRUE(p->isDead());
+  EXPECT_TRUE(fell(p));
   EXPECT_TRUE(p->carOn);
   EXPECT_EQ(police->calls, 1);
   EXPECT_EQ(ai->currentHumans, 2);
@@ -159,39 +162,76 @@ TEST_F(Pedestrians, EveryBeatingDeathCallsThePoliceAndEveryShotPedestrianOnce) {
   engine.step(kFrame);
   for (int round = 0; round < 2; ++round)
     for (shooter::MeleeHitBox* f : fists) swing(*f);
-  EXPECT_TRUE(beaten[0]->isDead() && beaten[1]->isDead());
+  EXPECT_TRUE(fell(beaten[0]) && fell(beaten[1]));
   EXPECT_EQ(police->calls, 2);
   for (AICharacterControl* p : shot) {
     shoot(*p, 150);
     shoot(*p, 150);
   }
-  EXPECT_TRUE(shot[0]->isDead() && shot[1]->isDead());
+  EXPECT_TRUE(fell(shot[0]) && fell(shot[1]));
   EXPECT_EQ(police->calls, 4);
   EXPECT_EQ(ai->currentHumans, 0);
 }
 
-TEST_F(Pedestrians, ThePoliceComeOnlyForThePlayersKills) {
+TEST_F(Pedestrians, ThePoliceComeOnlyForThePlayersShots) {
   floor();
-  registry(4);
+  AIContoller* ai = registry(4);
   GameObject* pl = player({10, 0, 10});
   GameObject* enemy = GameObject::create("Enemy");
   enemy->transform().setPosition({-10, 0, -10});
+  // A tank that nobody sits in, and one the player drives: the player sits under its seat.
+  GameObject* emptyTank = GameObject::create("EmptyTank");
+  GameObject* tank = GameObject::create("Tank");
+  GameObject* seat = GameObject::create("Seat");
+  seat->transform().setParent(&tank->transform(), false);
   AICharacterControl* shotByEnemy = pedestrian({0, 0, 0});
+  AICharacterControl* shotByEmptyTank = pedestrian({-5, 0, 0});
   AICharacterControl* shotByPlayer = pedestrian({5, 0, 0});
-  AICharacterControl* beatenByFighter = pedestrian({-5, 0, 0});
-  shooter::MeleeHitBox* fighterFist = fist(200, {-4.8f, 1.0f, 0});
-  auto* fighter = GameObject::create("Fighter")->addComponent<shooter::MeleeWeapon>();
-  fighterFist->weapon = fighter;
+  AICharacterControl* shotFromTheTank = pedestrian({-10, 0, 0});
   engine.step(kFrame);
   shoot(*shotByEnemy, 200, enemy);
-  EXPECT_TRUE(shotByEnemy->isDead());
+  shoot(*shotByEmptyTank, 200, emptyTank);
+  EXPECT_TRUE(fell(shotByEnemy) && fell(shotByEmptyTank));
   EXPECT_EQ(police->calls, 0);
-  swing(*fighterFist);
-  EXPECT_TRUE(beatenByFighter->isDead());
-  EXPECT_EQ(police->calls, 0);
+  EXPECT_EQ(ai->currentHumans, 2);  // counted out all the same
   shoot(*shotByPlayer, 200, pl);
-  EXPECT_TRUE(shotByPlayer->isDead());
+  EXPECT_TRUE(fell(shotByPlayer));
   EXPECT_EQ(police->calls, 1);
+  pl->transform().setParent(&seat->transform(), true);
+  shoot(*shotFromTheTank, 200, tank);
+  EXPECT_TRUE(fell(shotFromTheTank));
+  EXPECT_EQ(police->calls, 2);
+}
+
+// A street fighter swings at the player; a pedestrian beside the player takes nothing from it,
+// while the player's own bat, carried in the hand, hurts and kills.
+TEST_F(Pedestrians, OnlyThePlayersBlowsHurtAFightersFistSparesTheBystander) {
+  floor();
+  AIContoller* ai = registry(2);
+  GameObject* pl = player({5, 0, 0});
+  AICharacterControl* bystander = pedestrian({0, 0, 0});
+  GameObject* fighter = GameObject::create("Fighter");
+  fighter->transform().setPosition({1.2f, 0, 0});
+  auto* fists = fighter->addComponent<shooter::MeleeWeapon>();
+  shooter::MeleeHitBox* fighterFist = fist(100, {0.2f, 1.0f, 0});
+  fighterFist->weapon = fists;
+  GameObject* bat = GameObject::create("Bat");
+  bat->transform().setParent(&pl->transform(), false);
+  auto* batWeapon = bat->addComponent<shooter::MeleeWeapon>();
+  shooter::MeleeHitBox* batBox = fist(60, {-0.2f, 1.0f, 0});
+  batBox->weapon = batWeapon;
+  engine.step(kFrame);
+  for (int i = 0; i < 3; ++i) swing(*fighterFist);
+  EXPECT_FLOAT_EQ(bystander->currentHealth, 100.0f);
+  EXPECT_FALSE(bystander->isHitted);
+  EXPECT_FALSE(bystander->isBlocking());
+  swing(*batBox);
+  EXPECT_FLOAT_EQ(bystander->currentHealth, 40.0f);
+  EXPECT_TRUE(bystander->isHitted);
+  swing(*batBox);
+  EXPECT_TRUE(fell(bystander));
+  EXPECT_EQ(police->calls, 1);
+  EXPECT_EQ(ai->currentHumans, 1);
 }
 
 TEST_F(Pedestrians, ABlowAndABulletInOneStepGiveOneDeath) {
@@ -203,9 +243,9 @@ TEST_F(Pedestrians, ABlowAndABulletInOneStepGiveOneDeath) {
   engine.step(kFrame);
   swing(*hitBox);  // 0 left
   hitBox->setActive(true);
-  engine.step(kFrame);  // the blow kills in this step's contacts...
-  shoot(*p, 30);        // ...and a bullet arrives after it
-  EXPECT_TRUE(p->isDead());
+  engine.step(kFrame);    // the blow kills in this step's contacts...
+  shoot(*bodyOf(p), 30);  // ...and a bullet arrives after it
+  EXPECT_TRUE(fell(p));
   EXPECT_EQ(police->calls, 1);
   EXPECT_EQ(ai->currentHumans, 1);
   EXPECT_EQ(engine.findObjectsOfType<engine::Rigidbody>().size(), 1u + 6u)
@@ -219,7 +259,7 @@ TEST_F(Pedestrians, WithoutARegistryOrPlayerTheyStillDieOnce) {
   engine::LogCapture log;
   shoot(*p, 200);
   shoot(*p, 200);
-  EXPECT_TRUE(p->isDead());
+  EXPECT_TRUE(fell(p));
   EXPECT_FALSE(p->carOn);                              // no player, no call
   EXPECT_EQ(log.count(engine::LogLevel::Warning), 1);  // the missing registry, once
 }
@@ -400,6 +440,37 @@ TEST_F(Pedestrians, TheyWanderBetweenWalkwayPointsAtHalfTheAgentsSpeed) {
   EXPECT_LE(fastest, 0.5f * agent->speed + 0.05f);
 }
 
+// A pedestrian alone on a patch of walkway that no other walkway joins: every target drawn on
+// the big walkway beside it gives a path that ends where it stands. It tries again twice a
+// second, not every frame; one on the big walkway keeps walking from target to target.
+TEST_F(Pedestrians, OneThatCannotGetAnywhereAsksForATargetTwiceASecond) {
+  engine::NavMeshBuildInput input;
+  input.addBox({0, -0.1f, 0}, {40, 0.2f, 40}, engine::NavMesh::kWalkableArea);
+  input.addBox({36, -0.1f, 36}, {3, 0.2f, 3}, engine::NavMesh::kWalkableArea);
+  ASSERT_TRUE(engine.service<engine::NavigationService>().build(input, {}));
+  AICharacterControl* stuck = pedestrian({36, 0, 36});
+  AICharacterControl* walker = pedestrian({0, 0, 0});
+  struct Count {
+    engine::NavMeshAgent* agent;
+    std::vector<Vector3> targets;
+  } counts[2] = {{stuck->getComponent<engine::NavMeshAgent>(), {}},
+                 {walker->getComponent<engine::NavMeshAgent>(), {}}};
+  const int frames = static_cast<int>(6.0f / kFrame);
+  for (int i = 0; i < frames; ++i) {
+    engine.step(kFrame);
+    for (Count& c : counts)
+      if (c.targets.empty() || math::distance(c.targets.back(), c.agent->destination()) > 1e-3f)
+        c.targets.push_back(c.agent->destination());
+  }
+  EXPECT_LT(math::distance(stuck->transform().position(), Vector3(36, 0, 36)), 1.5f);
+  // The first target, then one per retry (the draws that find no walkway take no turn).
+  const float retries = 6.0f / characters::WanderTarget::kStuckRetry;
+  EXPECT_GE(counts[0].targets.size(), 3u);
+  EXPECT_LE(static_cast<float>(counts[0].targets.size()), retries + 2.0f);
+  EXPECT_GE(counts[1].targets.size(), 2u);
+  EXPECT_GT(math::distance(walker->transform().position(), Vector3(0)), 3.0f);
+}
+
 // ---- Run over.
 
 struct RunOverCase {
@@ -416,16 +487,17 @@ TEST_P(RunOver, OnlyACarFasterThanFiveKills) {
   AICharacterControl* p = pedestrian({0, 0, 0}, kDeadBody);
   engine.step(kFrame);
   engine::Rigidbody* body = car(GetParam().speed);
-  for (int i = 0; i < 50 && !p->isDead(); ++i) engine.step(kFrame);
-  EXPECT_EQ(p->isDead(), GetParam().dies);
+  for (int i = 0; i < 50 && !fell(p); ++i) engine.step(kFrame);
+  EXPECT_EQ(fell(p), GetParam().dies);
   EXPECT_EQ(ai->currentHumans, GetParam().dies ? 0 : 1);
   EXPECT_EQ(police->calls, 0);  // cars never call the police
   if (!GetParam().dies) return;
   // Thrown away from the car.
-  GameObject* ragdoll = p->deadBody();
-  ASSERT_NE(ragdoll, nullptr);
-  const Vector3 away = math::normalized(p->transform().position() - body->transform().position());
-  for (engine::Rigidbody* bone : ragdoll->getComponentsInChildren<engine::Rigidbody>())
+  GameObject* thrown = ragdoll();
+  ASSERT_NE(thrown, nullptr);
+  const Vector3 away =
+      math::normalized(bodyOf(p)->transform().position() - body->transform().position());
+  for (engine::Rigidbody* bone : thrown->getComponentsInChildren<engine::Rigidbody>())
     EXPECT_GT(glm::dot(math::normalized(bone->velocity()), away), 0.9f) << bone->name();
 }
 
@@ -439,7 +511,7 @@ TEST_F(Pedestrians, AFastBodyThatIsNoVehicleKillsNobody) {
   engine.step(kFrame);
   car(12.0f, "Untagged");
   run(1.0f);
-  EXPECT_FALSE(p->isDead());
+  EXPECT_FALSE(fell(p));
 }
 
 // ---- The ragdoll.
@@ -457,24 +529,26 @@ TEST_P(RagdollImpulse, BonesFlyAwayFromTheLastBlowOrUpWhenItCameFromWithin) {
   player();
   AICharacterControl* p = pedestrian({0, 0, 0}, kDeadBody);
   p->totalHealth = 5;
+  const float force = p->ragdollForce;
   shooter::MeleeHitBox* hitBox = fist(10, GetParam().hitter);
   engine.step(kFrame);
   hitBox->setActive(true);
   engine.step(kFrame);
-  ASSERT_TRUE(p->isDead());
-  GameObject* ragdoll = p->deadBody();
-  ASSERT_NE(ragdoll, nullptr);
-  const auto bones = ragdoll->getComponentsInChildren<engine::Rigidbody>();
+  ASSERT_TRUE(fell(p));
+  GameObject* thrown = ragdoll();
+  ASSERT_NE(thrown, nullptr);
+  const auto bones = thrown->getComponentsInChildren<engine::Rigidbody>();
   ASSERT_EQ(bones.size(), 6u);
   for (engine::Rigidbody* bone : bones) {
     const Vector3 v = bone->velocity();
     EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
     EXPECT_GT(glm::dot(math::normalized(v), GetParam().expected), 0.99f) << bone->name();
     // ragdollForce is the impulse: speed = force / mass.
-    EXPECT_NEAR(math::magnitude(v) * bone->mass(), p->ragdollForce, 0.5f) << bone->name();
+    EXPECT_NEAR(math::magnitude(v) * bone->mass(), force, 0.5f) << bone->name();
   }
   // The body stands where the pedestrian stood and its renderers took over.
-  EXPECT_LT(math::distance(ragdoll->transform().position(), p->transform().position()), 1e-4f);
+  EXPECT_LT(math::distance(thrown->transform().position(), bodyOf(p)->transform().position()),
+            1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -494,8 +568,8 @@ TEST_F(Pedestrians, AMissingDeadBodyOrBloodTemplateSkipsTheEffect) {
   engine::LogCapture log;
   swing(*hitBox);
   swing(*hitBox);
-  EXPECT_TRUE(p->isDead());
-  EXPECT_EQ(p->deadBody(), nullptr);
+  EXPECT_TRUE(fell(p));
+  EXPECT_EQ(ragdoll(), nullptr);
   EXPECT_EQ(police->calls, 1);
 }
 

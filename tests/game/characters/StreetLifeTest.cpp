@@ -385,37 +385,37 @@ TEST_F(Street, ABeatenPedestrianLeavesARagdollInItsPoseAndColours) {
   GameObject* g = fromTemplate("templates/pedestrian.json", {0, 0, 0});
   g->sendMessage("SetPalette", 2);  // orange
   run(1.0f);
-  auto* brain = g->getComponent<AICharacterControl>();
+  auto* brain = track(g->getComponent<AICharacterControl>());
   brain->currentHealth = 5;
   GameObject* fist = GameObject::create("Fist");
   fist->transform().setPosition(g->transform().position() + Vector3(0, 1.0f, -0.3f));
   fist->addComponent<engine::SphereCollider>([](engine::SphereCollider& s) { s.setRadius(0.2f); });
   fist->addComponent<shooter::MeleeHitBox>()->setActive(true);
   engine.step(kFrame);
-  ASSERT_TRUE(brain->isDead());
-  GameObject* ragdoll = brain->deadBody();
-  ASSERT_NE(ragdoll, nullptr);
+  ASSERT_TRUE(fell(brain));
+  GameObject* thrown = ragdoll();
+  ASSERT_NE(thrown, nullptr);
   // Bones where the figure's parts stood, pieces in the figure's colours.
   auto* figure = g->getComponent<city::HumanoidFigure>();
   for (const char* bone :
        {"Hips", "Spine", "LeftShoulder", "RightShoulder", "LeftHip", "RightHip"}) {
-    engine::Transform* mine = ragdoll->transform().find(bone);
+    engine::Transform* mine = thrown->transform().find(bone);
     ASSERT_NE(mine, nullptr) << bone;
     EXPECT_LT(math::distance(mine->position(), figure->part(bone)->position()), 0.05f) << bone;
   }
   const auto orange = city::HumanoidFigure::colorsOf(city::FigurePalette::Orange);
-  engine::Transform* chest = ragdoll->transform().find("Spine/Chest_s");
+  engine::Transform* chest = thrown->transform().find("Spine/Chest_s");
   ASSERT_NE(chest, nullptr);
   EXPECT_EQ(chest->gameObject().getComponent<engine::MeshRenderer>()->material.color, orange.shirt);
   // The figure's own renderers are hidden: only the ragdoll shows.
   for (auto* r : g->getComponentsInChildren<engine::MeshRenderer>()) EXPECT_FALSE(r->enabled());
   EXPECT_EQ(police->calls, 1);
   // It falls and settles on the floor's level, in one piece.
-  const engine::Ref<GameObject> alive(ragdoll);
+  const engine::Ref<GameObject> alive(thrown);
   run(3.0f);
   ASSERT_TRUE(alive);
-  const Vector3 hips = ragdoll->transform().find("Hips")->position();
-  const Vector3 spine = ragdoll->transform().find("Spine")->position();
+  const Vector3 hips = thrown->transform().find("Hips")->position();
+  const Vector3 spine = thrown->transform().find("Spine")->position();
   EXPECT_LT(math::distance(hips, spine), 0.3f);
   EXPECT_GT(hips.y, -0.05f);  // on the ground, not through it
   EXPECT_LT(hips.y, 0.5f);    // and no longer standing

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "engine/anim/AnimatorService.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/io/TemplateLibrary.h"
 #include "engine/nav/NavMesh.h"
@@ -102,14 +105,47 @@ class StreetScene : public ::testing::Test {
       a.radius = 0.35f;
     });
     g->addComponent<ui::CharacterMover>();
-    return g->addComponent<AICharacterControl>(
-        [&](AICharacterControl& c) { c.DeadBody = deadBody; });
+    return track(
+        g->addComponent<AICharacterControl>([&](AICharacterControl& c) { c.DeadBody = deadBody; }));
+  }
+
+  // Pedestrians by their brain. A brain that dies during a step has removed itself by the end
+  // of that step, so after a step the tests ask here, where its pointer is only a key.
+  AICharacterControl* track(AICharacterControl* brain) {
+    if (brain) brains_[brain] = {brain, &brain->gameObject()};
+    return brain;
+  }
+  bool fell(const AICharacterControl* brain) const {
+    auto it = brains_.find(brain);
+    if (it == brains_.end()) {
+      ADD_FAILURE() << "not a tracked pedestrian";
+      return false;
+    }
+    return !it->second.brain || it->second.brain->isDead();
+  }
+  // The pedestrian's object, which outlives its brain for a while.
+  engine::GameObject* bodyOf(const AICharacterControl* brain) const {
+    auto it = brains_.find(brain);
+    return it == brains_.end() ? nullptr : it->second.body.get();
+  }
+  // The ragdoll a death left, while it lasts: the scene's first copy of the "DeadBody" template.
+  engine::GameObject* ragdoll() {
+    for (engine::GameObject* g : engine.activeScene().rootObjects())
+      if (g->name().rfind("DeadBody", 0) == 0) return g;
+    return nullptr;
   }
 
   void run(float seconds) { engine.run(static_cast<int>(seconds / kFrame + 0.5f), kFrame); }
 
   engine::Engine engine;
   FakePoliceCaller* police = nullptr;
+
+ private:
+  struct Tracked {
+    engine::Ref<AICharacterControl> brain;
+    engine::Ref<engine::GameObject> body;
+  };
+  std::unordered_map<const AICharacterControl*, Tracked> brains_;
 };
 
 }  // namespace streettest

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/city/CityGenerator.h"
 #include "game/vehicles/AIContoller.h"
+#include "game/vehicles/CarComponents.h"
 #include "game/vehicles/CityTraffic.h"
 #include "game/vehicles/VehicleTemplates.h"
 #include "kits/driving/ControlFlags.h"
@@ -90,12 +91,14 @@ TEST_F(CityTrafficTest, ACarKeepsItsLaneThroughAJunction) {
     if (target < 0 || previous < 0) continue;
     const int lane = roads().waypoint(target).lane;
     const bool sameRoad = roads().waypoint(previous).lane == lane;
-    if (!crossed && sameRoad && lane == startLane) worstBefore = std::max(worstBefore, offLane(car->transform().position(), target));
+    if (!crossed && sameRoad && lane == startLane)
+      worstBefore = std::max(worstBefore, offLane(car->transform().position(), target));
     if (!crossed && roads().lanes()[static_cast<size_t>(lane)].segment != startSegment && sameRoad)
       crossed = true;
     if (crossed && sameRoad) {
       // Settled into the new road's lane after the turn.
-      if (++afterSteps > 100) worstAfter = std::max(worstAfter, offLane(car->transform().position(), target));
+      if (++afterSteps > 100)
+        worstAfter = std::max(worstAfter, offLane(car->transform().position(), target));
     }
   }
   EXPECT_TRUE(waited);
@@ -131,7 +134,8 @@ TEST_F(CityTrafficTest, ThePoliceCarReachesAStandingPlayer) {
   float closest = 1e9f;
   for (int i = 0; i < 3000 && closest > 4.0f; ++i) {
     engine.step(0.02f);
-    closest = std::min(closest, math::distance(police->transform().position(), player->transform().position()));
+    closest = std::min(
+        closest, math::distance(police->transform().position(), player->transform().position()));
   }
   EXPECT_LT(closest, 4.0f);
 }
@@ -141,10 +145,11 @@ TEST_F(CityTrafficTest, TheRegistryKeepsTheTrafficAtItsCap) {
   tmpl->setActive(false);
   GameObject* eye = GameObject::create("Eye");
   eye->transform().setPosition(roads().waypoint(0).position);
-  auto* registry = GameObject::create("AIContoller")->addComponent<AIContoller>([&](AIContoller& a) {
-    a.vehicleTemplates = {tmpl};
-    a.player = eye;
-  });
+  auto* registry =
+      GameObject::create("AIContoller")->addComponent<AIContoller>([&](AIContoller& a) {
+        a.vehicleTemplates = {tmpl};
+        a.player = eye;
+      });
   for (int i = 0; i < 30; ++i) engine.step(0.02f);
   EXPECT_EQ(registry->currentVehicles, registry->maxVehicles);
   ASSERT_EQ(registry->spawned().size(), static_cast<size_t>(registry->maxVehicles));
@@ -159,6 +164,51 @@ TEST_F(CityTrafficTest, TheRegistryKeepsTheTrafficAtItsCap) {
   // Far away from everything, the traffic is sent home and nothing new can come.
   eye->transform().setPosition({5000, 0, 5000});
   for (int i = 0; i < 10; ++i) engine.step(0.02f);
+  EXPECT_EQ(registry->currentVehicles, 0);
+  EXPECT_TRUE(registry->spawned().empty());
+}
+
+TEST_F(CityTrafficTest, OnlyTheCarsTheRegistryCountedLeaveItsCount) {
+  GameObject* tmpl = VehicleTemplates::buildCar("TrafficCar", {0.2f, 0.4f, 0.8f, 1});
+  tmpl->setActive(false);
+  GameObject* eye = GameObject::create("Eye");
+  eye->transform().setPosition(roads().waypoint(0).position);
+  auto* registry =
+      GameObject::create("AIContoller")->addComponent<AIContoller>([&](AIContoller& a) {
+        a.vehicleTemplates = {tmpl};
+        a.player = eye;
+        a.maxVehicles = 2;
+      });
+  for (int i = 0; i < 10; ++i) engine.step(0.02f);
+  ASSERT_EQ(registry->currentVehicles, 2);
+  ASSERT_EQ(registry->spawned().size(), 2u);
+
+  // A parked car of the scene, used and removed: nobody counted it, so nothing changes.
+  GameObject* parked = VehicleTemplates::buildCar("Parked", {1, 0, 0, 1});
+  auto* parkedBoard = parked->getComponent<CarComponents>();
+  ASSERT_NE(parkedBoard, nullptr);
+  parkedBoard->DestroyedAfterUSe = true;
+  registry->maxVehicles = 0;  // no newcomers to blur the count
+  for (int i = 0; i < 5; ++i) parkedBoard->DestroyCarAfterUse();
+  EXPECT_EQ(registry->currentVehicles, 2);
+  EXPECT_FALSE(registry->vehicleRemoved(*parked));
+  EXPECT_EQ(registry->currentVehicles, 2);
+
+  // A traffic car the player took, used and removed: it leaves the count once, also when the
+  // removal lands 5 s later.
+  GameObject* taken = registry->spawned().front().get();
+  auto* takenBoard = taken->getComponent<CarComponents>();
+  ASSERT_NE(takenBoard, nullptr);
+  takenBoard->DestroyedAfterUSe = true;
+  for (int i = 0; i < 5; ++i) takenBoard->DestroyCarAfterUse();
+  EXPECT_EQ(registry->currentVehicles, 1);
+  EXPECT_EQ(registry->spawned().size(), 1u);
+  for (int i = 0; i < 300; ++i) engine.step(0.02f);
+  EXPECT_EQ(registry->currentVehicles, 1);
+
+  // One the game destroyed without a word leaves the count as it leaves the streets.
+  engine::Object::destroy(registry->spawned().front().get());
+  for (int i = 0; i < 3; ++i) engine.step(0.02f);
   EXPECT_EQ(registry->currentVehicles, 0);
   EXPECT_TRUE(registry->spawned().empty());
 }

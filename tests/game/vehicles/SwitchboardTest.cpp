@@ -143,7 +143,7 @@ TEST_F(SwitchboardTest, ACarWithoutADriverOnlyStopsDriving) {
   EXPECT_FALSE(v.car->driving);
 }
 
-TEST_F(SwitchboardTest, AUsedCarIsRemovedOnceAndCountedOnce) {
+TEST_F(SwitchboardTest, AUsedCarIsRemovedOnce) {
   Vehicle v = addVehicle(Kind::Car);
   registry->currentVehicles = 5;
   v.car->DestroyCarAfterUse();  // not to be removed: nothing
@@ -152,7 +152,9 @@ TEST_F(SwitchboardTest, AUsedCarIsRemovedOnceAndCountedOnce) {
   v.car->DestroyedAfterUSe = true;
   engine::Ref<GameObject> alive = v.root;
   for (int i = 0; i < 10; ++i) v.car->DestroyCarAfterUse();
-  EXPECT_EQ(registry->currentVehicles, 4);
+  EXPECT_TRUE(v.car->isDestroyed);
+  // Placed in the scene, not by the registry: it was never in the traffic's count.
+  EXPECT_EQ(registry->currentVehicles, 5);
   run(4.9f);
   EXPECT_TRUE(alive);
   run(0.2f);

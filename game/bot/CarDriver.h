@@ -1,0 +1,114 @@
+#pragma once
+// The bot's driving: takes a car (or a bike) the player sits in along a line of points the way
+// a careful driver would, with only the controls a player has, the on-screen pedals
+// ("Throttle", "Brake") and steering buttons ("SteerLeft", "SteerRight").
+//
+// Steering follows the line by pursuit: it aims at a point a speed-dependent distance ahead on
+// the line and wants the wheel turned just enough to arc onto it. The wheel itself only moves
+// while a button is held and centres when both are let go, so the buttons are held in short
+// presses that keep it near the wanted turn rather than slammed from lock to lock. Speed comes
+// down ahead of corners, for what stands in the way (vehicles and people on the line), and to a
+// stand at the line's end when asked. Something that stands in the way and does not move off
+// (a car pushed across the lane) is driven round, a lane's width to one side. A car that pushes
+// without moving backs off with the wheel turned the other way and tries again.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}
+namespace driving {
+class VehiclePhysics;
+}
+
+namespace bot {
+
+class Bot;
+
+class CarDriver {
+ public:
+  struct Settings {
+    float cruiseSpeed = 12.0f;  // m/s on a straight
+    float cornerSpeed = 5.5f;   // m/s through a right-angle turn
+    float deceleration = 3.0f;  // m/s^2 that slow-downs and stops are planned with
+    float wheelbase = 2.7f;     // m, front to rear axle
+    float steerBand = 0.03f;    // how near the wheel must be to the wanted turn
+    float clearance = 2.4f;     // m from the line within which something is in the way
+    float keepBack = 7.0f;      // m, centre to centre, it stops behind something
+    float stuckSeconds = 2.5f;  // pushing without moving this long: back off
+    float backOffSeconds = 1.8f;
+    int maxBackOffs = 6;
+    float blockedSeconds = 5.0f;  // held up this long by something standing: drive round it
+    float passWidth = 3.4f;       // m from its centre the way round passes
+    int maxDetours = 6;
+  };
+  enum class Progress { Driving, Arrived, Stuck };
+
+  CarDriver() = default;
+  explicit CarDriver(Settings settings) : settings_(settings) {}
+
+  // The vehicle the player drives; false when it has no vehicle physics.
+  bool setVehicle(engine::GameObject* vehicle);
+  // Drive along `points`; with `stopAtEnd` come to a stand at the last one, else arrive once
+  // past it.
+  void follow(std::vector<engine::Vector3> points, bool stopAtEnd);
+
+  // One frame at the controls. Stuck (with `why`) after too many back-offs.
+  Progress drive(Bot& bot, std::string& why);
+  // Brakes to a stand, wheel centred; true once standing (and the pedals let go).
+  bool stop(Bot& bot);
+  // Lets go of the pedals and the steering.
+  void release(Bot& bot);
+
+  engine::Vector3 position() const;
+  engine::Vector3 heading() const;  // flat, unit length
+  float speed() const;              // m/s along the heading, negative backing up
+  // Metres of the line still ahead.
+  float remaining() const { return remaining_; }
+  // Metres driven along the line so far.
+  float along() const { return along_; }
+  // How far off the line the vehicle is, metres.
+  float offLine() const { return offLine_; }
+  int backOffs() const { return backOffs_; }
+  int detours() const { return detours_; }
+  // The wheel position the pursuit asked for last (-1 left .. 1 right).
+  float wantedSteer() const { return wanted_; }
+  // What it last slowed or stopped for ("" when nothing), and how far ahead along the line.
+  const std::string& blocker() const { return blocker_; }
+  float blockerDistance() const { return blockerDistance_; }
+
+ private:
+  void locate();
+  engine::Vector3 pointAt(float distance) const;
+  float speedLimit(Bot& bot);
+  float blockedAt(Bot& bot, float range);
+  void steer(Bot& bot, float wanted);
+  void detour(const engine::Vector3& obstacle);
+  void pedals(Bot& bot, bool throttle, bool brake);
+
+  Settings settings_;
+  engine::Ref<engine::GameObject> vehicle_;
+  engine::Ref<driving::VehiclePhysics> physics_;
+  std::vector<engine::Vector3> points_;
+  std::vector<float> cumulative_;  // length along the line at each point
+  bool stopAtEnd_ = false;
+  size_t segment_ = 0;
+  float along_ = 0, remaining_ = 0, offLine_ = 0;
+  float wanted_ = 0;
+  double pushingSince_ = -1;
+  double backingUntil_ = -1;
+  float backSteer_ = 0;
+  int backOffs_ = 0;
+  std::string blocker_;
+  float blockerDistance_ = 0;
+  engine::Vector3 blockerAt_{0};
+  double blockedSince_ = -1;
+  engine::Vector3 blockedBy_{0};
+  int detours_ = 0;
+};
+
+}  // namespace bot

@@ -1,0 +1,168 @@
+// The bot's car driver on a flat, empty ground: a car of the game's templates, the driving
+// kit's controls in touch mode, and only the on-screen pedal and steering buttons pressed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/anim/TweenService.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/io/TemplateLibrary.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/bot/Bot.h"
+#include "game/bot/CarDriver.h"
+#include "game/vehicles/VehicleTemplates.h"
+#include "kits/driving/ControlFlags.h"
+#include "kits/driving/ControlManager.h"
+#include "kits/driving/TrafficAI.h"
+#include "kits/driving/TrafficSystem.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class CarDriverTest : public ::testing::Test {
+ protected:
+  CarDriverTest() {
+    engine.addService<engine::InputSystem>();
+    engine.addService<engine::PhysicsWorld>();
+    engine.addService<engine::AudioMixer>();
+    engine.addService<engine::TweenService>();
+    engine.addService<engine::TemplateLibrary>();
+    engine.addService<driving::ControlFlags>();
+    engine.addService<driving::TrafficSystem>();
+    GameObject* ground = GameObject::create("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<engine::BoxCollider>()->setSize({1000, 1, 1000});
+    GameObject::create("DrivingControls")
+        ->addComponent<driving::ControlManager>(
+            [](driving::ControlManager& c) { c.controlMode = driving::ControlMode::touch; });
+  }
+
+  GameObject* car(const char* file, const Vector3& at, driving::TrafficStatus status) {
+    const char* root = std::getenv("SKYWAY_SOURCE_DIR");
+    std::string error;
+    GameObject* t = engine.service<engine::TemplateLibrary>().load(
+        std::string(root ? root : ".") + "/content/templates/" + file, &error);
+    EXPECT_NE(t, nullptr) << error;
+    if (!t) return nullptr;
+    GameObject* c = engine.instantiate(
+        *t, at + Vector3{0, VehicleTemplates::kCarRideHeight + 0.2f, 0}, engine::math::kIdentity);
+    c->getComponent<driving::TrafficAI>()->setStatus(status);
+    return c;
+  }
+
+  float wheel() { return engine.service<driving::ControlFlags>().steer; }
+
+  engine::Engine engine;
+  bot::Bot bot{engine};
+};
+
+// Fifty metres north, a right-angle turn to the east as a junction's lane link makes it, thirty
+// metres on, and a stand at the end.
+TEST_F(CarDriverTest, FollowsALaneRoundACornerWithoutSlammingTheWheelAndStopsAtItsEnd) {
+  GameObject* c = car("car_red.json", {0, 0, 0}, driving::TrafficStatus::PlayerDriven);
+  ASSERT_NE(c, nullptr);
+  engine.run(30, kFrame);  // settled on its springs
+  bot::CarDriver driver;
+  ASSERT_TRUE(driver.setVehicle(c));
+  driver.follow({{0, 0, 5},
+                 {0, 0, 20},
+                 {0, 0, 35},
+                 {0, 0, 50},
+                 {7, 0, 57},
+                 {17, 0, 57},
+                 {27, 0, 57},
+                 {37, 0, 57},
+                 {47, 0, 57}},
+                true);
+  std::string why;
+  bot::CarDriver::Progress p = bot::CarDriver::Progress::Driving;
+  int frames = 0, atLock = 0, toggles = 0;
+  float worstOnStraight = 0, worstOverall = 0, worstWheelOnStraight = 0, top = 0, cornerTop = 0;
+  bool leftHeld = false;
+  for (; frames < 60 * 40 && p == bot::CarDriver::Progress::Driving; ++frames) {
+    bot.beginFrame();
+    p = driver.drive(bot, why);
+    const bool left = bot.controls().button("SteerLeft");
+    toggles += left != leftHeld;
+    leftHeld = left;
+    engine.step(kFrame);
+    const Vector3 at = c->transform().position();
+    if (driver.along() > 0) worstOverall = std::max(worstOverall, driver.offLine());
+    if (at.z > 15 && at.z < 42 && at.x < 1) {
+      worstOnStraight = std::max(worstOnStraight, driver.offLine());
+      worstWheelOnStraight = std::max(worstWheelOnStraight, std::fabs(wheel()));
+    }
+    if (std::fabs(wheel()) > 0.99f) ++atLock;
+    top = std::max(top, driver.speed());
+    if (at.z > 50 && at.x < 7) cornerTop = std::max(cornerTop, driver.speed());
+  }
+  ASSERT_EQ(p, bot::CarDriver::Progress::Arrived) << why << " after " << frames << " frames";
+  EXPECT_LT(driver.remaining(), 1.5f);
+  EXPECT_LT(std::fabs(driver.speed()), 0.5f);
+  EXPECT_NEAR(c->transform().position().z, 57, 1.0f);
+  // On the line along the straight, and never far off it round the corner.
+  EXPECT_LT(worstOnStraight, 0.5f);
+  EXPECT_LT(worstOverall, 2.0f);
+  // The wheel held near centre on the straight, seldom at full lock, set in short presses.
+  EXPECT_LT(worstWheelOnStraight, 0.25f);
+  EXPECT_LT(atLock, frames / 20);
+  EXPECT_GT(toggles, 4);
+  // Up to speed on the straight, slowed for the corner.
+  EXPECT_GT(top, 9.0f);
+  EXPECT_LT(cornerTop, 8.0f);
+  EXPECT_EQ(driver.backOffs(), 0);
+}
+
+// A car left standing in the lane: the driver stops behind it, and when it does not move off,
+// drives round it and back onto the line.
+TEST_F(CarDriverTest, StopsBehindACarStandingOnItsLineThenDrivesRoundIt) {
+  GameObject* c = car("car_red.json", {0, 0, 0}, driving::TrafficStatus::PlayerDriven);
+  GameObject* parked = car("car_blue.json", {0, 0, 40}, driving::TrafficStatus::EmptyEngineOff);
+  ASSERT_TRUE(c && parked);
+  engine.run(30, kFrame);
+  const Vector3 parkedAt = parked->transform().position();
+  bot::CarDriver driver;
+  ASSERT_TRUE(driver.setVehicle(c));
+  driver.follow({{0, 0, 5}, {0, 0, 120}}, false);
+  std::string why;
+  float top = 0, closest = 1e9f;
+  auto drive = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      bot.beginFrame();
+      ASSERT_EQ(driver.drive(bot, why), bot::CarDriver::Progress::Driving) << why;
+      engine.step(kFrame);
+      top = std::max(top, driver.speed());
+      closest = std::min(closest,
+                         glm::length(parked->transform().position() - c->transform().position()));
+    }
+  };
+  drive(8);
+  EXPECT_GT(top, 6.0f);  // it did drive up to it
+  EXPECT_LT(std::fabs(driver.speed()), 0.3f);
+  const float gap = parked->transform().position().z - c->transform().position().z;
+  EXPECT_GT(gap, 5.0f);
+  EXPECT_LT(gap, 9.0f);
+  EXPECT_EQ(driver.detours(), 0);
+  EXPECT_NE(driver.blocker().find("CarBlue"), std::string::npos) << driver.blocker();
+
+  drive(10);
+  EXPECT_EQ(driver.detours(), 1);
+  EXPECT_GT(c->transform().position().z, parkedAt.z + 15) << "past it";
+  EXPECT_LT(std::fabs(c->transform().position().x), 1.0f) << "back on the line";
+  EXPECT_GT(closest, 2.5f);
+  EXPECT_LT(glm::length(parked->transform().position() - parkedAt), 0.2f) << "never touched";
+}
+
+}  // namespace
