@@ -11,6 +11,7 @@
 #include "engine/anim/TweenService.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePhase.h"
 #include "engine/io/JsonSceneBuilder.h"
 #include "engine/net/WebService.h"
 #include "engine/prefs/MemoryPrefStore.h"
@@ -106,8 +107,16 @@ void BM_GameplayFrameHeadless(benchmark::State& state) {
     state.SkipWithError("the gameplay scene did not load");
     return;
   }
+  game->profile().clear();
   for (auto _ : state) game->step(kFrame);
   report(state, countPopulation(*game));
+  // Where the frame goes: the median of each phase over the last timed frames, in microseconds.
+  const auto phases = game->profile().medians();
+  for (engine::FramePhase phase : engine::kFramePhases)
+    if (phase != engine::FramePhase::Draw && phase != engine::FramePhase::Audio &&
+        phase != engine::FramePhase::Input)
+      state.counters[std::string("us:") + engine::framePhaseName(phase)] =
+          phases[engine::framePhaseIndex(phase)] * 1e6;
   // Game seconds per second of processor time: 1/60 s of game per frame.
   state.counters["realTimeFactor"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
