@@ -118,9 +118,8 @@ void BM_GameplayFrameHeadless(benchmark::State& state) {
       state.counters[std::string("us:") + engine::framePhaseName(phase)] =
           phases[engine::framePhaseIndex(phase)] * 1e6;
   // Game seconds per second of processor time: 1/60 s of game per frame.
-  state.counters["realTimeFactor"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
-                         benchmark::Counter::kIsRate);
+  state.counters["realTimeFactor"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GameplayFrameHeadless)
     ->ArgName("fullPopulation")

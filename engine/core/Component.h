@@ -93,9 +93,9 @@ class Component : public Object {
   friend class Transform;
 
   GameObject* owner_ = nullptr;
-  uint64_t serial_ = 0;             // creation order within its engine
-  size_t guiSlot_ = SIZE_MAX;       // place in the engine's list of GUI drawers
-  bool drawsGui_ = true;            // overrides onGUI (assumed until the type says otherwise)
+  uint64_t serial_ = 0;        // creation order within its engine
+  size_t guiSlot_ = SIZE_MAX;  // place in the engine's list of GUI drawers
+  bool drawsGui_ = true;       // overrides onGUI (assumed until the type says otherwise)
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledState_ = false;  // onEnable called and not yet matched by onDisable

@@ -57,7 +57,9 @@ Rect canvasArea(const Canvas* c) {
   const Vector2 s = c ? c->size() : Canvas::screenSize();
   return Rect(0, 0, s.x, s.y);
 }
-Rect rootArea(const RectTransform& r) { return canvasArea(r.getComponent<Canvas>()); }
+Rect rootArea(const RectTransform& r) {
+  return canvasArea(r.getComponent<Canvas>());
+}
 
 glm::mat3 translation(const Vector2& t) {
   glm::mat3 m(1.0f);
@@ -163,9 +165,13 @@ Rect RectTransform::parentRect() const {
   return rootArea(*this);
 }
 
-Rect RectTransform::rect() const { return layoutOf(*this).rect; }
+Rect RectTransform::rect() const {
+  return layoutOf(*this).rect;
+}
 
-glm::mat3 RectTransform::localToCanvas() const { return layoutOf(*this).toCanvas; }
+glm::mat3 RectTransform::localToCanvas() const {
+  return layoutOf(*this).toCanvas;
+}
 
 std::array<Vector2, 4> RectTransform::worldCorners() const {
   const Layout l = layoutOf(*this);

@@ -103,15 +103,23 @@ struct DuringPassCase {
 TEST(GuiPassDuring, ChangesMadeWhileDrawingTakeEffectSafely) {
   const std::vector<DuringPassCase> cases = {
       {"disable", [](Drawer& d, auto&) { d.setEnabled(false); }, {"first"}, {"first"}},
-      {"deactivate", [](Drawer& d, auto&) { d.gameObject().setActive(false); }, {"first"},
+      {"deactivate",
+       [](Drawer& d, auto&) { d.gameObject().setActive(false); },
+       {"first"},
        {"first"}},
-      {"destroy object now", [](Drawer& d, auto&) { Object::destroyImmediate(&d.gameObject()); },
-       {"first"}, {"first"}},
-      {"destroy component now", [](Drawer& d, auto&) { Object::destroyImmediate(&d); },
-       {"first"}, {"first"}},
+      {"destroy object now",
+       [](Drawer& d, auto&) { Object::destroyImmediate(&d.gameObject()); },
+       {"first"},
+       {"first"}},
+      {"destroy component now",
+       [](Drawer& d, auto&) { Object::destroyImmediate(&d); },
+       {"first"},
+       {"first"}},
       // A destroy at the end of the frame leaves it drawing in this pass.
-      {"destroy later", [](Drawer& d, auto&) { Object::destroy(&d.gameObject()); },
-       {"first", "second"}, {"first"}},
+      {"destroy later",
+       [](Drawer& d, auto&) { Object::destroy(&d.gameObject()); },
+       {"first", "second"},
+       {"first"}},
       {"add a drawer",
        [](Drawer& d, std::vector<std::string>& log) {
          d.gameObject().addComponent<Drawer>([&](Drawer& added) {
@@ -119,7 +127,8 @@ TEST(GuiPassDuring, ChangesMadeWhileDrawingTakeEffectSafely) {
            added.label = "added";
          });
        },
-       {"first", "second"}, {"first", "second", "added"}},
+       {"first", "second"},
+       {"first", "second", "added"}},
   };
   for (const DuringPassCase& row : cases) {
     SCOPED_TRACE(row.name);

@@ -115,8 +115,8 @@ TEST(RectTransformNesting, DeepChainsComposeEveryLevel) {
   engine::Component* parent = canvas;
   engine::RectTransform* deepest = nullptr;
   for (int level = 1; level <= 40; ++level) {
-    deepest = makeElement("level" + std::to_string(level), *parent, {0, 0}, {0, 0}, {0, 0},
-                          {1, 2}, {100, 50}, false);
+    deepest = makeElement("level" + std::to_string(level), *parent, {0, 0}, {0, 0}, {0, 0}, {1, 2},
+                          {100, 50}, false);
     if (level == 35) deepest->transform().setLocalScale({2, 2, 1});
     parent = deepest;
   }
