@@ -35,6 +35,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   cli.add_option("--shot-every", out.shotEvery, "seconds of game time between --shots pictures")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  cli.add_flag("--report-frames", out.reportFrames,
+               "print the median and 99th percentile of the frame time at exit");
+  cli.add_flag("--report-memory", out.reportMemory, "print the peak resident memory at exit");
   autoplay->excludes(input)->excludes(record);
   record->excludes(input);
   try {

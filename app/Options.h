@@ -26,6 +26,8 @@ struct Options {
   std::string recordAudio;  // headless: write what the mixer played to this WAV at exit
   std::string shots;        // a bot run drawn offscreen: a PNG every `shotEvery` s goes here
   double shotEvery = 5;     // seconds of game time between the bot run's pictures
+  bool reportFrames = false;  // print the frame time median and 99th percentile at exit
+  bool reportMemory = false;  // print the peak resident memory at exit
 };
 
 // Parses argv; returns an exit code when the program should stop (help or a bad argument).

@@ -10,6 +10,7 @@
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/SceneList.h"
+#include "app/SessionReport.h"
 #include "engine/anim/AnimatorService.h"
 #include "engine/anim/TweenService.h"
 #include "engine/audio/AudioMixer.h"
@@ -88,15 +89,19 @@ int runHeadless(engine::Engine& engine, const app::Options& options, app::InputS
   std::printf("skyway: headless game loop on scene '%s' for %d frames of 1/60 s\n",
               engine.activeScene().name().c_str(), frames);
   int ran = 0;
+  app::SessionReport report;
   for (; ran < frames && !engine.quitRequested(); ++ran) {
     if (!script.feed()) return 2;
+    report.frameStarted();
     engine.step(kFrame);
   }
+  report.frameStarted();
   std::printf("skyway: ran %d frames (%.2f s of game time), seed %llu, scene '%s', %zu objects\n",
               ran, engine::Time::time(), static_cast<unsigned long long>(options.seed),
               engine.activeScene().name().c_str(), engine.activeScene().objectCount());
   if (engine.quitRequested()) std::printf("skyway: the game asked to quit\n");
   if (options.profile) printProfile(engine);
+  report.print(options.reportFrames, options.reportMemory);
   if (options.hash) printHash(engine);
   return engine.exitCode();
 }
@@ -125,13 +130,21 @@ int runWindowed(engine::Engine& engine, const app::Options& options, app::InputS
     run.frames = *options.frames;
   }
   script.attach(run);
+  // Frame times are taken where each frame starts, so they include drawing and presenting.
+  app::SessionReport report;
+  run.beforeFrame = [&report, scripted = std::move(run.beforeFrame)](int frame) {
+    report.frameStarted();
+    return scripted ? scripted(frame) : true;
+  };
   std::printf("skyway: %s on scene '%s'%s\n", window.isOffscreen() ? "offscreen" : "window open",
               engine.activeScene().name().c_str(),
               options.screenshot.empty() ? " (F1: debug overlay)" : "");
   int rc = engine::WindowLoop::run(engine, window, run);
   if (!options.screenshot.empty() && rc == 0)
     std::printf("skyway: wrote %s after %d frames\n", options.screenshot.c_str(), run.frames);
+  report.frameStarted();
   if (options.profile) printProfile(engine);
+  report.print(options.reportFrames, options.reportMemory);
   if (!script.finish() && rc == 0) rc = 1;
   if (options.hash) printHash(engine);
   return rc != 0 ? rc : engine.exitCode();

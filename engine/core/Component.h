@@ -1,8 +1,10 @@
 #pragma once
 // The base of every behaviour attached to a game object, with the callbacks the engine makes.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -91,6 +93,9 @@ class Component : public Object {
   friend class Transform;
 
   GameObject* owner_ = nullptr;
+  uint64_t serial_ = 0;        // creation order within its engine
+  size_t guiSlot_ = SIZE_MAX;  // place in the engine's list of GUI drawers
+  bool drawsGui_ = true;       // overrides onGUI (assumed until the type says otherwise)
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledState_ = false;  // onEnable called and not yet matched by onDisable
@@ -101,6 +106,18 @@ class Component : public Object {
   bool isTransform_ = false;
   size_t engineSlot_ = SIZE_MAX;
 };
+
+namespace detail {
+// True unless T is known to keep Component's empty onGUI: the engine then never calls it. A type
+// whose onGUI cannot be named here (private, overloaded) counts as drawing, to stay safe.
+template <class T>
+constexpr bool drawsGui() {
+  if constexpr (requires { &T::onGUI; })
+    return !std::is_same_v<decltype(&T::onGUI), void (Component::*)()>;
+  else
+    return true;
+}
+}  // namespace detail
 
 }  // namespace engine
 

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -28,6 +29,11 @@ Component* asComponent(const std::shared_ptr<detail::Liveness>& life) {
   return life->object ? static_cast<Component*>(life->object) : nullptr;
 }
 }  // namespace
+
+size_t detail::newServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 
 Engine* Engine::current() {
   auto& engines = liveEngines();
@@ -56,7 +62,7 @@ Engine::~Engine() {
   sweepDestroyed();
   sceneManager_.reset();
   while (!services_.empty()) services_.pop_back();  // newest first
-  serviceIndex_.clear();
+  serviceSlots_.clear();
   auto& engines = liveEngines();
   engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
 }
@@ -245,8 +251,61 @@ void Engine::reportMissingService(std::type_index type) {
 
 void Engine::componentAdded(Component& c) {
   c.engineSlot_ = behaviours_.size();
+  c.serial_ = nextComponentSerial_++;
   behaviours_.push_back(&c);
+  if (c.drawsGui_) {
+    c.guiSlot_ = guiDrawers_.size();
+    guiDrawers_.push_back(&c);
+    guiDirty_ = true;
+  }
   refreshComponent(c);
+}
+
+// ---- Immediate-mode GUI.
+
+void Engine::forgetGui(Component& c) {
+  if (c.guiSlot_ < guiDrawers_.size() && guiDrawers_[c.guiSlot_] == &c) {
+    guiDrawers_[c.guiSlot_] = nullptr;
+    guiDirty_ = true;
+  }
+  c.guiSlot_ = SIZE_MAX;
+}
+
+void Engine::sortGui() {
+  guiDirty_ = false;
+  std::erase(guiDrawers_, nullptr);
+  const auto rank = [this](const Component* c) {
+    const Scene* s = &c->gameObject().scene();
+    return s == activeScene_.get() ? 0 : s == persistentScene_.get() ? 1 : 2;
+  };
+  std::sort(guiDrawers_.begin(), guiDrawers_.end(), [&](const Component* a, const Component* b) {
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb;
+    const uint64_t ga = a->gameObject().serial_, gb = b->gameObject().serial_;
+    // Components join the end of their object's list, so creation order is list order.
+    return ga != gb ? ga < gb : a->serial_ < b->serial_;
+  });
+  for (size_t i = 0; i < guiDrawers_.size(); ++i) guiDrawers_[i]->guiSlot_ = i;
+}
+
+void Engine::runGuiPass(const std::function<void()>& afterEach) {
+  if (guiDirty_ && guiPassDepth_ == 0) sortGui();
+  ++guiPassDepth_;
+  const size_t n = guiDrawers_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = guiDrawers_[i];
+    if (!c || !c->enabledState_) continue;
+    const Scene* s = &c->gameObject().scene();
+    if (s != activeScene_.get() && s != persistentScene_.get()) continue;
+    c->onGUI();
+    if (afterEach) afterEach();
+  }
+  --guiPassDepth_;
+}
+
+size_t Engine::guiDrawerCount() const {
+  return guiDrawers_.size() -
+         static_cast<size_t>(std::count(guiDrawers_.begin(), guiDrawers_.end(), nullptr));
 }
 
 void Engine::refreshComponent(Component& c) {
@@ -316,16 +375,24 @@ void Engine::moveTree(GameObject& g, Scene& to) {
   Scene& from = g.scene();
   std::vector<GameObject*> tree;
   g.visit(true, [&](const GameObject& o) {
-    tree.push_back(const_cast<GameObject*>(&o));
+    if (o.scene_ == &from) tree.push_back(const_cast<GameObject*>(&o));
     return true;
   });
+  if (tree.empty()) return;
+  // One walk of the old list, whatever the size of the tree: the moving objects are marked,
+  // released from it, and join the new list in the tree's order.
+  for (GameObject* o : tree) o->moving_ = true;
+  to.objects_.reserve(to.objects_.size() + tree.size());
+  for (auto& p : from.objects_)
+    if (p && p->moving_) (void)p.release();
+  std::erase(from.objects_, nullptr);
   for (GameObject* o : tree) {
-    auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
-                           [&](const auto& p) { return p.get() == o; });
-    if (it == from.objects_.end()) continue;
-    to.objects_.push_back(std::move(*it));
-    from.objects_.erase(it);
+    o->moving_ = false;
     o->scene_ = &to;
+    o->serial_ = newObjectSerial();
+    to.objects_.emplace_back(o);
+    for (auto& c : o->components_)
+      if (c->guiSlot_ != SIZE_MAX) guiDirty_ = true;
   }
 }
 
@@ -414,6 +481,7 @@ void Engine::destroyObjectTree(GameObject& root) {
 
 void Engine::unlinkObject(GameObject& g) {
   for (auto& c : g.components_) {
+    forgetGui(*c);
     if (c->engineSlot_ < behaviours_.size() && behaviours_[c->engineSlot_] == c.get()) {
       behaviours_[c->engineSlot_] = nullptr;
       compactNeeded_ = true;
@@ -439,6 +507,7 @@ void Engine::destroyComponent(Component& c) {
     behaviours_[c.engineSlot_] = nullptr;
     compactNeeded_ = true;
   }
+  forgetGui(c);
   auto& list = c.gameObject().components_;
   std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }

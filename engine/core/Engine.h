@@ -36,6 +36,17 @@ struct EngineOptions {
   bool threadedSceneLoads = false;
 };
 
+namespace detail {
+// Each service type's index into an engine's table of services, handed out on first use. Looking
+// a service up is then an array read: components ask for services many times a frame.
+size_t newServiceSlot();
+template <class S>
+size_t serviceSlot() {
+  static const size_t slot = newServiceSlot();
+  return slot;
+}
+}  // namespace detail
+
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
@@ -109,7 +120,9 @@ class Engine {
     if (S* s = findService<S>()) return *s;
     auto owned = std::make_unique<S>(*this, std::forward<Args>(args)...);
     S& ref = *owned;
-    serviceIndex_.emplace(typeid(S), owned.get());
+    const size_t slot = detail::serviceSlot<S>();
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = owned.get();
     services_.push_back(std::move(owned));
     return ref;
   }
@@ -127,8 +140,8 @@ class Engine {
   }
   template <class S>
   S* findService() {
-    auto it = serviceIndex_.find(typeid(S));
-    return it == serviceIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    const size_t slot = detail::serviceSlot<S>();
+    return slot < serviceSlots_.size() ? static_cast<S*>(serviceSlots_[slot]) : nullptr;
   }
   // Services that were asked for before anyone added them, by type name.
   const std::vector<std::string>& missingServices() const { return missingServices_; }
@@ -154,7 +167,17 @@ class Engine {
     Engine& e_;
   };
 
+  // Calls onGUI of every active and enabled component that draws GUI, in the order a walk of
+  // the loaded scenes finds them (the active scene first, then the persistent one; objects in
+  // their scene's order, components in their object's order), and `afterEach` after each call.
+  // Components enabled during the pass are called in it when their turn is still to come;
+  // components added during it wait for the next pass; destroyed ones are skipped.
+  void runGuiPass(const std::function<void()>& afterEach);
+  // Components whose type draws GUI, live or not yet swept (for tests and the debug overlay).
+  size_t guiDrawerCount() const;
+
   // ---- Used by the core classes.
+  uint64_t newObjectSerial() { return nextObjectSerial_++; }
   void scheduleDestroy(Object* object, float delay);
   void destroyNow(Object* object);
   void componentAdded(Component& c);
@@ -186,6 +209,8 @@ class Engine {
   void unlinkObject(GameObject& g);
   void moveTree(GameObject& g, Scene& to);
   void compact();
+  void forgetGui(Component& c);
+  void sortGui();
   template <class F>
   void forEachBehaviour(F&& f);
 
@@ -224,9 +249,16 @@ class Engine {
   FrameProfile profile_;
   std::vector<std::string> missingServices_;
   std::vector<std::unique_ptr<Service>> services_;
-  std::unordered_map<std::type_index, Service*> serviceIndex_;
+  std::vector<Service*> serviceSlots_;  // by detail::serviceSlot<S>()
 
   std::vector<Component*> behaviours_;  // creation order; null where destroyed
+  uint64_t nextObjectSerial_ = 1;
+  uint64_t nextComponentSerial_ = 1;
+  // The components that draw GUI, sorted into the pass order before a pass when changed; null
+  // where destroyed. A short list, so the per-frame pass never walks every object.
+  std::vector<Component*> guiDrawers_;
+  bool guiDirty_ = false;
+  int guiPassDepth_ = 0;
   std::vector<std::shared_ptr<detail::Liveness>> pendingStarts_;
   std::vector<std::shared_ptr<detail::Liveness>> batchQueue_;
   int batchDepth_ = 0;

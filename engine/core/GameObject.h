@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +17,17 @@ namespace engine {
 
 class Scene;
 class Engine;
+
+// `c` as a T, or null. A final T can only be the exact type, which a type comparison tells far
+// more cheaply than a cast that has to walk the hierarchy, and layout and physics code asks
+// for the same few final types many times a frame.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_final_v<T>)
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
 
 class GameObject final : public Object {
  public:
@@ -43,6 +56,7 @@ class GameObject final : public Object {
   T* addComponent() {
     auto owned = std::make_unique<T>();
     T* raw = owned.get();
+    raw->drawsGui_ = detail::drawsGui<T>();
     attach(std::move(owned));
     return raw;
   }
@@ -54,6 +68,7 @@ class GameObject final : public Object {
   T* addComponent(Init&& init) {
     auto owned = std::make_unique<T>();
     T* raw = owned.get();
+    raw->drawsGui_ = detail::drawsGui<T>();
     attachInitialised(std::move(owned), [&] { init(*raw); });
     return raw;
   }
@@ -63,14 +78,14 @@ class GameObject final : public Object {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (auto* t = componentAs<T>(c.get()); t && !c->destroying_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (auto* t = componentAs<T>(c.get()); t && !c->destroying_) out.push_back(t);
     return out;
   }
   template <class T>
@@ -136,6 +151,8 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool destroyQueued_ = false;
   bool deleting_ = false;
+  bool moving_ = false;  // being moved to another scene
+  uint64_t serial_ = 0;  // the object's place in its scene's list: creation or move order
   Scene* scene_;
   Transform* transform_;
   std::vector<std::unique_ptr<Component>> components_;

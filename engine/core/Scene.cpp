@@ -12,6 +12,7 @@ Scene::~Scene() = default;
 
 GameObject* Scene::createObject(std::string name) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+  objects_.back()->serial_ = engine_.newObjectSerial();
   return objects_.back().get();
 }
 

@@ -29,7 +29,7 @@ void Collider::setBounciness(float b) {
 Rigidbody* Collider::attachedRigidbody() const {
   for (const GameObject* g = &gameObject(); g; g = g->parentObject())
     for (const auto& c : g->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+      if (auto* rb = componentAs<Rigidbody>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
 

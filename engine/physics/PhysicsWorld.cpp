@@ -24,7 +24,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : Service(engine) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  for (auto& c : impl_->colliders) c->collider->slot_ = nullptr;
+  for (auto& c : impl_->colliders)
+    if (c) c->collider->slot_ = nullptr;
   for (auto& b : impl_->bodies) b->rb->slot_ = nullptr;
   for (auto& j : impl_->joints) j->joint->slot_ = nullptr;
 }
@@ -57,7 +58,7 @@ void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
   // Existing pairs were filtered when they formed: let the broadphase form them again.
   Impl& m = *impl_;
   for (auto& c : m.colliders)
-    if (c->object)
+    if (c && c->object)
       m.world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
           c->object->getBroadphaseHandle(), &m.dispatcher);
   for (auto& bs : m.bodies)
@@ -121,6 +122,6 @@ size_t PhysicsWorld::awakeBodyCount() const {
   return n;
 }
 size_t PhysicsWorld::colliderCount() const {
-  return impl_->colliders.size();
+  return impl_->liveColliders;
 }
 }  // namespace engine

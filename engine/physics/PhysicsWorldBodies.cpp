@@ -133,7 +133,7 @@ void PhysicsWorld::Impl::rebuildBody(BodySlot& b) {
   }
   b.members.clear();
   for (auto& c : colliders)
-    if (c->body == &b && !c->trigger) b.members.push_back(c.get());
+    if (c && c->body == &b && !c->trigger) b.members.push_back(c.get());
 
   const Pose tf = objectPose(rb);
   const Pose itf = tf.inverse();
@@ -309,8 +309,15 @@ int PhysicsWorld::Impl::depthOf(const Transform& t) {
   return d;
 }
 
+void PhysicsWorld::Impl::closeColliderGaps() {
+  if (liveColliders == colliders.size()) return;
+  std::erase(colliders, nullptr);
+  for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->index = i;
+}
+
 void PhysicsWorld::Impl::rebuild() {
   structureDirty = false;
+  closeColliderGaps();
   for (auto& up : colliders) {
     ColliderSlot& s = *up;
     Rigidbody* rb = s.collider->attachedRigidbody();
@@ -350,8 +357,10 @@ void PhysicsWorld::addCollider(Collider& c) {
   if (c.slot_) return;
   auto s = std::make_unique<ColliderSlot>();
   s->collider = &c;
+  s->index = impl_->colliders.size();
   c.slot_ = s.get();
   impl_->colliders.push_back(std::move(s));
+  ++impl_->liveColliders;
   impl_->structureDirty = true;
 }
 
@@ -364,11 +373,9 @@ void PhysicsWorld::removeCollider(Collider& c) {
     s->body->dirty = true;
     s->body = nullptr;
   }
-  auto it = std::find_if(m.colliders.begin(), m.colliders.end(),
-                         [&](const auto& p) { return p.get() == s; });
-  if (it != m.colliders.end()) {
-    m.graveyard.push_back(std::move(*it));
-    m.colliders.erase(it);
+  if (s->index < m.colliders.size() && m.colliders[s->index].get() == s) {
+    m.graveyard.push_back(std::move(m.colliders[s->index]));
+    --m.liveColliders;
   }
   s->collider = nullptr;
   c.slot_ = nullptr;
@@ -404,7 +411,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     }
   if (s->inWorld) m.world.removeRigidBody(s->body.get());
   for (auto& c : m.colliders)
-    if (c->body == s) {
+    if (c && c->body == s) {
       c->body = nullptr;
       c->shapeDirty = true;
     }

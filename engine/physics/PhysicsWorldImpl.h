@@ -72,6 +72,7 @@ struct ColliderSlot {
   BodySlot* body = nullptr;
   Vector3 offset{0};  // shape centre in the object's unscaled frame
   Vector3 scale{1};
+  size_t index = 0;  // place in Impl::colliders
   uint32_t version = UINT32_MAX;
   bool shapeDirty = true;
   bool trigger = false;
@@ -199,7 +200,7 @@ struct PhysicsWorld::Impl {
     for (auto& b : bodies)
       if (b->inWorld) world.removeRigidBody(b->body.get());
     for (auto& c : colliders)
-      if (c->object) world.removeCollisionObject(c->object.get());
+      if (c && c->object) world.removeCollisionObject(c->object.get());
     for (auto& c : graveyard)
       if (c->object) world.removeCollisionObject(c->object.get());
   }
@@ -212,7 +213,10 @@ struct PhysicsWorld::Impl {
   Filter filter;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-  std::vector<std::unique_ptr<ColliderSlot>> colliders;  // registration order
+  // Registration order; a removed collider leaves a null until the next rebuild closes the
+  // gaps, so removing one costs the same in a city of thousands as in an empty world.
+  std::vector<std::unique_ptr<ColliderSlot>> colliders;
+  size_t liveColliders = 0;
   std::vector<std::unique_ptr<BodySlot>> bodies;         // parents before children
   std::vector<std::unique_ptr<JointSlot>> joints;
   std::vector<WheelCollider*> wheels;
@@ -278,6 +282,7 @@ struct PhysicsWorld::Impl {
   void rebuildJoint(JointSlot& j);
   static int depthOf(const Transform& t);
   void rebuild();
+  void closeColliderGaps();
 
   static btRigidBody* built(const Rigidbody& b) {
     return b.slot_ && b.slot_->inWorld ? b.slot_->body.get() : nullptr;

@@ -10,6 +10,7 @@ namespace engine {
 // Transforms, bodies whose Transform changed are teleported.
 void PhysicsWorld::Impl::followTransforms() {
   for (auto& up : colliders) {
+    if (!up) continue;
     ColliderSlot& s = *up;
     if (!s.object) continue;
     const uint32_t v = s.collider->transform().version();

@@ -35,7 +35,7 @@ struct RigidbodyConstraints {
   static constexpr int FreezeAll = FreezePosition | FreezeRotation;
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   ~Rigidbody() override;
 

@@ -14,7 +14,7 @@ SKYWAY_REGISTER(WheelCollider);
 Rigidbody* WheelCollider::attachedRigidbody() const {
   for (const GameObject* g = &gameObject(); g; g = g->parentObject())
     for (const auto& c : g->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+      if (auto* rb = componentAs<Rigidbody>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
 

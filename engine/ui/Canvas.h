@@ -14,7 +14,7 @@ namespace engine {
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 SKYWAY_ENUM(CanvasScaleMode, ConstantPixelSize, ScaleWithScreenSize)
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   Vector2 referenceResolution{1280, 720};

@@ -30,14 +30,12 @@ GuiDrawList::GuiDrawList(Engine& engine) : Service(engine) {
 
 void GuiDrawList::lateFrame() {
   clear();
-  for (Component* c : engine().findObjectsOfType<Component>())
-    if (c->isActiveAndEnabled()) {
-      c->onGUI();
-      // Each component starts from the defaults, as a fresh GUI pass would.
-      matrix_ = glm::mat3(1.0f);
-      color_ = Color{1, 1, 1, 1};
-      depth_ = 0;
-    }
+  // Each component starts from the defaults, as a fresh GUI pass would.
+  engine().runGuiPass([this] {
+    matrix_ = glm::mat3(1.0f);
+    color_ = Color{1, 1, 1, 1};
+    depth_ = 0;
+  });
 }
 
 void GuiDrawList::add(GuiItem item) {

@@ -1,6 +1,9 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -50,13 +53,12 @@ float RectTransform::scaleFactor() const {
 namespace {
 // The area a root element lays out in: the canvas (or the screen outside a canvas), with its
 // origin at the bottom left.
-Rect rootArea(const RectTransform& r) {
-  if (Canvas* c = r.getComponent<Canvas>()) {
-    const Vector2 s = c->size();
-    return Rect(0, 0, s.x, s.y);
-  }
-  const Vector2 s = Canvas::screenSize();
+Rect canvasArea(const Canvas* c) {
+  const Vector2 s = c ? c->size() : Canvas::screenSize();
   return Rect(0, 0, s.x, s.y);
+}
+Rect rootArea(const RectTransform& r) {
+  return canvasArea(r.getComponent<Canvas>());
 }
 
 glm::mat3 translation(const Vector2& t) {
@@ -64,34 +66,35 @@ glm::mat3 translation(const Vector2& t) {
   m[2] = glm::vec3(t, 1.0f);
   return m;
 }
-}  // namespace
 
-Rect RectTransform::rectIn(const Rect& parentLocal) const {
-  if (isRoot() && getComponent<Canvas>()) {
-    const Rect area = rootArea(*this);
-    return Rect(-pivot.x * area.width, -pivot.y * area.height, area.width, area.height);
+// One step of the layout. `canvasRoot`: the element is a root carrying a canvas, which covers
+// `parentLocal` (then the root area) whatever its anchors and size.
+Rect rectFor(const RectTransform& e, const Rect& parentLocal, bool canvasRoot) {
+  Vector2 size = parentLocal.size();
+  if (!canvasRoot) {
+    const Vector2 aMin = parentLocal.min() + parentLocal.size() * e.anchorMin;
+    const Vector2 aMax = parentLocal.min() + parentLocal.size() * e.anchorMax;
+    size = (aMax - aMin) + e.sizeDelta;
   }
-  const Vector2 aMin = parentLocal.min() + parentLocal.size() * anchorMin;
-  const Vector2 aMax = parentLocal.min() + parentLocal.size() * anchorMax;
-  const Vector2 size = (aMax - aMin) + sizeDelta;
-  return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+  return Rect(-e.pivot.x * size.x, -e.pivot.y * size.y, size.x, size.y);
 }
 
-glm::mat3 RectTransform::placementIn(const Rect& parentLocal) const {
+glm::mat3 placementFor(const RectTransform& e, const Rect& parentLocal, bool canvasRoot) {
   Vector2 at;
-  if (isRoot() && getComponent<Canvas>()) {
-    const Rect area = rootArea(*this);
-    at = area.min() + area.size() * pivot;  // a root canvas covers its area whatever its anchors
+  if (canvasRoot) {
+    at = parentLocal.min() + parentLocal.size() * e.pivot;
   } else {
-    const Vector2 aMin = parentLocal.min() + parentLocal.size() * anchorMin;
-    const Vector2 aMax = parentLocal.min() + parentLocal.size() * anchorMax;
-    at = aMin + (aMax - aMin) * pivot + anchoredPosition;
+    const Vector2 aMin = parentLocal.min() + parentLocal.size() * e.anchorMin;
+    const Vector2 aMax = parentLocal.min() + parentLocal.size() * e.anchorMax;
+    at = aMin + (aMax - aMin) * e.pivot + e.anchoredPosition;
   }
   glm::mat3 m = translation(at);
-  const Transform& t = transform();
-  const Vector3 euler = t.localEulerAngles();
-  if (euler.z != 0) {
-    const float a = euler.z * math::kDeg2Rad;
+  const Transform& t = e.transform();
+  // Most elements are not turned: skip the quaternion's conversion to angles for them.
+  const Quaternion q = t.localRotation();
+  const float turn = q.x == 0 && q.y == 0 && q.z == 0 ? 0.0f : t.localEulerAngles().z;
+  if (turn != 0) {
+    const float a = turn * math::kDeg2Rad;
     glm::mat3 r(1.0f);
     r[0] = glm::vec3(std::cos(a), std::sin(a), 0);
     r[1] = glm::vec3(-std::sin(a), std::cos(a), 0);
@@ -107,25 +110,74 @@ glm::mat3 RectTransform::placementIn(const Rect& parentLocal) const {
   return m;
 }
 
+// The element's rectangle, its local-to-canvas matrix and the root canvas, from one walk down
+// from the root: every element's rectangle depends on all of its ancestors', so walking up
+// again for each level would cost the square of the depth (the minimap asks many times a frame).
+struct Layout {
+  Rect rect;
+  glm::mat3 toCanvas{1.0f};
+  const Canvas* canvas = nullptr;
+};
+
+Layout layoutOf(const RectTransform& e) {
+  constexpr size_t kInline = 32;
+  std::array<const RectTransform*, kInline> inlineChain;
+  std::vector<const RectTransform*> longChain;
+  size_t depth = 0;
+  for (const RectTransform* r = &e; r; r = r->parentRectTransform()) {
+    if (depth < kInline) {
+      inlineChain[depth] = r;
+    } else {
+      if (longChain.empty()) longChain.assign(inlineChain.begin(), inlineChain.end());
+      longChain.push_back(r);
+    }
+    ++depth;
+  }
+  const RectTransform* const* chain = longChain.empty() ? inlineChain.data() : longChain.data();
+  // chain[depth - 1] is the root.
+  const RectTransform& root = *chain[depth - 1];
+  Layout out;
+  out.canvas = root.getComponent<Canvas>();
+  const Rect area = canvasArea(out.canvas);
+  const bool canvasRoot = out.canvas != nullptr;
+  out.toCanvas = placementFor(root, area, canvasRoot);
+  out.rect = rectFor(root, area, canvasRoot);
+  for (size_t i = depth - 1; i-- > 0;) {
+    out.toCanvas = out.toCanvas * placementFor(*chain[i], out.rect, false);
+    out.rect = rectFor(*chain[i], out.rect, false);
+  }
+  return out;
+}
+}  // namespace
+
+Rect RectTransform::rectIn(const Rect& parentLocal) const {
+  if (isRoot() && getComponent<Canvas>()) return rectFor(*this, rootArea(*this), true);
+  return rectFor(*this, parentLocal, false);
+}
+
+glm::mat3 RectTransform::placementIn(const Rect& parentLocal) const {
+  if (isRoot() && getComponent<Canvas>()) return placementFor(*this, rootArea(*this), true);
+  return placementFor(*this, parentLocal, false);
+}
+
 Rect RectTransform::parentRect() const {
   if (RectTransform* p = parentRectTransform()) return p->rect();
   return rootArea(*this);
 }
 
 Rect RectTransform::rect() const {
-  return rectIn(parentRect());
+  return layoutOf(*this).rect;
 }
 
 glm::mat3 RectTransform::localToCanvas() const {
-  RectTransform* p = parentRectTransform();
-  if (!p) return placementIn(rootArea(*this));
-  return p->localToCanvas() * placementIn(p->rect());
+  return layoutOf(*this).toCanvas;
 }
 
 std::array<Vector2, 4> RectTransform::worldCorners() const {
-  const glm::mat3 m = localToCanvas();
-  const Rect r = rect();
-  const float k = scaleFactor();
+  const Layout l = layoutOf(*this);
+  const glm::mat3& m = l.toCanvas;
+  const Rect& r = l.rect;
+  const float k = l.canvas ? l.canvas->scaleFactor() : 1.0f;
   const Vector2 local[4] = {
       {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
   std::array<Vector2, 4> out;

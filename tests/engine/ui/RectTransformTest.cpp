@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "tests/engine/ui/UiScene.h"
@@ -103,3 +105,28 @@ INSTANTIATE_TEST_SUITE_P(Table, CanvasScale,
                                            ScaleCase{2560, 720, 0.5f, 1.41421356f}));
 
 }  // namespace
+
+// Deeper than any menu: each level sits (1, 2) canvas units in from its parent's corner, and a
+// scale of 2 at level 35 doubles every offset and size below it.
+TEST(RectTransformNesting, DeepChainsComposeEveryLevel) {
+  engine::Engine engine;
+  auto* canvas = makeCanvas();
+  canvas->scaleMode = engine::CanvasScaleMode::ConstantPixelSize;
+  engine::Component* parent = canvas;
+  engine::RectTransform* deepest = nullptr;
+  for (int level = 1; level <= 40; ++level) {
+    deepest = makeElement("level" + std::to_string(level), *parent, {0, 0}, {0, 0}, {0, 0}, {1, 2},
+                          {100, 50}, false);
+    if (level == 35) deepest->transform().setLocalScale({2, 2, 1});
+    parent = deepest;
+  }
+  const Rect r = deepest->canvasRect();
+  EXPECT_NEAR(r.x, 35 + 5 * 2, 1e-3f);
+  EXPECT_NEAR(r.y, 70 + 5 * 4, 1e-3f);
+  EXPECT_NEAR(r.width, 200, 1e-3f);
+  EXPECT_NEAR(r.height, 100, 1e-3f);
+  const Rect local = deepest->rect();
+  EXPECT_NEAR(local.width, 100, 1e-3f);
+  EXPECT_NEAR(local.x, 0, 1e-3f);
+  EXPECT_EQ(deepest->rootCanvas(), canvas);
+}
