@@ -9,6 +9,17 @@
 #include "game/bot/BotTaskRegistry.h"
 
 namespace app {
+namespace {
+
+bot::BotTaskArgs taskArgs(const Options& options) {
+  bot::BotTaskArgs args;
+  args.target = options.target;
+  args.loops = options.loops;
+  args.minutes = options.minutes;
+  return args;
+}
+
+}  // namespace
 
 std::optional<std::string> BotMode::sceneFor(const Options& options) {
   const auto* entry = bot::BotTaskRegistry::instance().find(options.autoplay);
@@ -21,13 +32,13 @@ std::optional<std::string> BotMode::sceneFor(const Options& options) {
     return std::nullopt;
   }
   if (options.sceneGiven) return options.scene;
-  return entry->make({options.target})->scene();
+  return entry->make(taskArgs(options))->scene();
 }
 
 int BotMode::run(engine::Engine& engine, const Options& options) {
   const auto* entry = bot::BotTaskRegistry::instance().find(options.autoplay);
   if (!entry) return 2;
-  auto task = entry->make({options.target});
+  auto task = entry->make(taskArgs(options));
   bot::Bot player(engine);
   std::printf("bot: %s on scene '%s', seed %llu\n", options.autoplay.c_str(),
               engine.activeScene().name().c_str(), static_cast<unsigned long long>(options.seed));

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bot/ScreenTarget.h"
+#include "kits/ads/AdSdk.h"
 #include "kits/shooter/Health.h"
 
 namespace bot {
@@ -161,6 +162,19 @@ bool Bot::pressButton(const std::string& name, std::string& why) {
   engine_.service<engine::InputSystem>().touchBegin(finger, *centre);
   tapFingers_.push_back(finger);
   return true;
+}
+
+bool Bot::advertShown() const {
+  const auto* sdk = engine_.findService<ads::AdSdk>();
+  return sdk && sdk->view().showing != ads::AdShowing::None;
+}
+
+bool Bot::closeAdvert(std::string& why) {
+  if (!advertShown()) {
+    why = "no advert is shown";
+    return false;
+  }
+  return pressButton(kAdClose, why);
 }
 
 void Bot::say(const std::string& line) {
