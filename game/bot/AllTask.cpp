@@ -227,6 +227,7 @@ BotStatus AllTask::playMission(Bot& bot) {
   row.seconds = child_->seconds(bot);
   row.cashAfter = cash();
   row.street = StateHash::population(bot.engine());
+  row.bodies = StateHash::bodies(bot.engine());
   bot.say(fmt::format("all: mission {}: {}: {}", row.mission, row.result, row.reason));
   if (row.result != "completed")
     failures_.push_back(fmt::format("loop {}: mission {}: {}: {}", loop_, row.mission, row.result,
@@ -413,12 +414,13 @@ BotStatus AllTask::loopEnd(Bot& bot) {
 
 void AllTask::printTables(Bot& bot) {
   TextTable table({"mission", "result", "reached by", "game s", "cash before", "cash after",
-                   "interstitials", "pedestrians", "traffic", "street digest"});
+                   "interstitials", "pedestrians", "traffic", "bodies digest", "street digest"});
   for (const MissionRow& r : rows_)
     table.add({std::to_string(r.mission), r.result, r.reachedBy, fmt::format("{:.1f}", r.seconds),
                std::to_string(r.cashBefore), std::to_string(r.cashAfter),
                std::to_string(r.interstitials), std::to_string(r.street.pedestrians),
-               std::to_string(r.street.traffic), StateHash::format(r.street.digest)});
+               std::to_string(r.street.traffic), StateHash::format(r.bodies),
+               StateHash::format(r.street.digest)});
   bot.say(fmt::format("all: table of loop {}", loop_));
   for (const std::string& line : table.lines()) bot.say("all: | " + line);
   bot.say(bought_.empty() ? fmt::format("all: | store: FAILED: {}", storeFailure_)

@@ -13,6 +13,7 @@
 // objects, pending delayed calls, routines and resident memory are read in the menu and
 // compared with the first loop's.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,7 @@ class AllTask : public BotTask {
     int cashBefore = 0, cashAfter = 0;
     int interstitials = 0;  // shown from its start until the next one began
     StateHash::Population street;
+    uint64_t bodies = 0;    // StateHash::bodies at its result: the whole physical state
     std::string reason;     // the task's last line
   };
   struct LoopRow {

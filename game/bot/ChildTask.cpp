@@ -26,6 +26,15 @@ BotStatus ChildTask::tick(Bot& bot) {
   if (seconds(bot) >= task_->timeLimit())
     return BotStatus::failed(fmt::format("{}: out of time after {:.0f} s: {}", name_,
                                          task_->timeLimit(), task_->progress(bot)));
+  // An advert over the game is closed before anything else, as a player does; the child
+  // waits meanwhile, so its taps never land on the advert.
+  if (bot.advertShown()) {
+    std::string why;
+    if (bot.time() - lastAdvertTap_ >= kAdvertTapEvery && bot.closeAdvert(why))
+      lastAdvertTap_ = bot.time(), ++advertsClosed_;
+    bot.stopMoving();
+    return BotStatus::running();
+  }
   return task_->tick(bot);
 }
 

@@ -32,11 +32,15 @@ class ChildTask {
   // Game time since begin.
   double seconds(const Bot& bot) const;
   std::string progress(Bot& bot) const;
+  int advertsClosed() const { return advertsClosed_; }
 
  private:
   std::string name_;
   std::unique_ptr<BotTask> task_;
   double start_ = 0;
+  static constexpr double kAdvertTapEvery = 0.25;  // the close takes a frame or two
+  double lastAdvertTap_ = -1e9;
+  int advertsClosed_ = 0;
 };
 
 }  // namespace bot

@@ -94,7 +94,8 @@ BotStatus MissionFailTask::accepted(Bot& bot) {
       seaward_ = outward[side];
       const engine::Vector3 target = at + seaward_ * (gaps[side] + kPastTheShore);
       bot.say(fmt::format("mission {}: {:.0f} m to the shore", mission(), gaps[side]));
-      if (!walkTo(bot, target, why))
+      toTheShore_ = shore_.start(bot, target, why);
+      if (!toTheShore_)
         return BotStatus::failed(fmt::format("mission {}: to the shore: {}", mission(), why));
       return BotStatus::running();
     }
@@ -114,7 +115,9 @@ BotStatus MissionFailTask::play(Bot& bot) {
   if (kind_ == Kind::Water) {
     // Past the mesh's edge the walk ends; from there on the player just keeps going out.
     std::string why;
-    if (walking() && walkStep(bot, why) == NavWalker::Progress::Walking) return BotStatus::running();
+    if (toTheShore_ && shore_.step(bot, why) == NavWalker::Progress::Walking)
+      return BotStatus::running();
+    toTheShore_ = false;
     bot.steer(seaward_);
     return BotStatus::running();
   }

@@ -34,6 +34,14 @@ class MissionFailTask : public MissionTaskBase {
   Kind kind_;
   engine::Ref<engine::GameObject> target_;  // the gang to stand among
   engine::Vector3 seaward_{0};              // out of the water boundary, the shortest way
+  // The streets' mesh ends well inside the shore: this walk may leave it for a long last leg.
+  NavWalker shore_{shoreWalk()};
+  bool toTheShore_ = false;
+  static NavWalker::Settings shoreWalk() {
+    NavWalker::Settings s;
+    s.snapDistance = 250.0f;
+    return s;
+  }
   // An arrest is earned the way a player earns one: a pedestrian shot down calls the police.
   std::unique_ptr<StreetTask> crime_;
 };
