@@ -14,7 +14,6 @@
 // compared with the first loop's.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>

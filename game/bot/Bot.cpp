@@ -180,8 +180,11 @@ bool Bot::closeAdvert(std::string& why) {
 void Bot::say(const std::string& line) {
   if (reporter_)
     reporter_(line);
-  else
+  else {
     std::printf("bot: %s\n", line.c_str());
+    // Whole lines, in order with the engine's log when both go to one pipe.
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace bot
