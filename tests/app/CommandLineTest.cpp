@@ -193,6 +193,9 @@ TEST_F(CommandLine, ConflictingModesAreRefused) {
   EXPECT_NE(skyway("--autoplay walk --input x.json").code, 0);
   EXPECT_NE(skyway("--headless --record x.json").code, 0);
   EXPECT_NE(skyway("--target Landmark").code, 0) << "--target needs --autoplay";
+  EXPECT_NE(skyway("--loops 2").code, 0) << "--loops needs --autoplay";
+  EXPECT_NE(skyway("--autoplay all --loops 0").code, 0) << "a play needs at least one loop";
+  EXPECT_NE(skyway("--autoplay soak --minutes -1").code, 0);
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotTaskRegistry.h"
+#include "kits/ads/AdOverlay.h"
+#include "kits/ads/AdSdk.h"
 #include "tests/game/bot/BotTestScene.h"
 
 namespace {
@@ -83,6 +86,41 @@ TEST_F(ChildTaskTest, AChildIsHeldToItsOwnTimeLimit) {
   EXPECT_EQ(s.state, bot::BotStatus::State::Failed);
   EXPECT_EQ(s.reason.rfind("test:too-slow: out of time after 1 s: at ", 0), 0u) << s.reason;
   EXPECT_NEAR(child.seconds(bot), 1.0, 2 * bottest::kFrame);
+}
+
+// A player closes an interstitial that comes up over the game before going on; the child
+// does not act (and so cannot tap the advert) until it is gone.
+TEST_F(ChildTaskTest, AnAdvertOverTheGameIsClosedBeforeTheChildActsAgain) {
+  engine.addService<engine::EventSystem>();
+  ads::AdSdk& sdk = ads::AdSdk::current();
+  sdk.settings().interstitial.latencyMin = sdk.settings().interstitial.latencyMax = 0.1f;
+  sdk.settings().autoCloseSeconds = 0;  // only its close button ends it
+  ASSERT_TRUE(sdk.init("test-key"));
+  engine::GameObject::create("Ads")->addComponent<ads::AdOverlay>();
+  sdk.loadInterstitial();
+  engine.run(20, bottest::kFrame);
+  ASSERT_TRUE(sdk.isInterstitialReady());
+  sdk.showInterstitial();
+  engine.run(2, bottest::kFrame);
+  ASSERT_TRUE(bot.advertShown());
+
+  bot::ChildTask child("test:count-ten");
+  ASSERT_FALSE(child.begin(bot).done());
+  int framesUnderTheAdvert = 0;
+  bot::BotStatus s;
+  for (int i = 0; i < 100 && !s.done(); ++i) {
+    if (bot.advertShown()) ++framesUnderTheAdvert;
+    bot.beginFrame();
+    s = child.tick(bot);
+    engine.step(bottest::kFrame);
+  }
+  EXPECT_FALSE(bot.advertShown());
+  EXPECT_EQ(child.advertsClosed(), 1);
+  EXPECT_GE(framesUnderTheAdvert, 1);
+  EXPECT_LE(framesUnderTheAdvert, 3) << "one tap closes it";
+  // The child's ten ticks all came after the advert: none was spent under it.
+  EXPECT_EQ(s.state, bot::BotStatus::State::Succeeded);
+  EXPECT_EQ(s.reason, "counted 10");
 }
 
 }  // namespace
