@@ -52,9 +52,13 @@ std::string textOf(Bot& bot, const char* name) {
   return text ? text->text : std::string();
 }
 
-int cash() { return Constants::GetTotalCash(); }
+int cash() {
+  return Constants::GetTotalCash();
+}
 
-bool inScene(Bot& bot, const char* name) { return bot.engine().activeScene().name() == name; }
+bool inScene(Bot& bot, const char* name) {
+  return bot.engine().activeScene().name() == name;
+}
 
 }  // namespace
 
@@ -96,15 +100,24 @@ BotStatus AllTask::begin(Bot& bot) {
 
 BotStatus AllTask::tick(Bot& bot) {
   switch (stage_) {
-    case Stage::Splash: return splash(bot);
-    case Stage::Menu: return sequence(bot, Stage::WaitMission);
-    case Stage::WaitMission: return waitMission(bot);
-    case Stage::Mission: return playMission(bot);
-    case Stage::Next: return sequence(bot, Stage::WaitMission);
-    case Stage::Home: return sequence(bot, Stage::Store);
-    case Stage::Store: return sequence(bot, Stage::Buy);
-    case Stage::Buy: return sequence(bot, Stage::LoopEnd);
-    case Stage::LoopEnd: return loopEnd(bot);
+    case Stage::Splash:
+      return splash(bot);
+    case Stage::Menu:
+      return sequence(bot, Stage::WaitMission);
+    case Stage::WaitMission:
+      return waitMission(bot);
+    case Stage::Mission:
+      return playMission(bot);
+    case Stage::Next:
+      return sequence(bot, Stage::WaitMission);
+    case Stage::Home:
+      return sequence(bot, Stage::Store);
+    case Stage::Store:
+      return sequence(bot, Stage::Buy);
+    case Stage::Buy:
+      return sequence(bot, Stage::LoopEnd);
+    case Stage::LoopEnd:
+      return loopEnd(bot);
   }
   return BotStatus::running();
 }
@@ -122,9 +135,8 @@ BotStatus AllTask::splash(Bot& bot) {
                       handOver_, interstitials_));
   // One frame early at most: the hand-over is a delayed call due at 5 s, run in that frame.
   if (handOver_ < kHandOverSeconds - 1.0 / 30.0)
-    failures_.push_back(
-        fmt::format("the splash handed over after {:.2f} s, before {:.0f} s", handOver_,
-                    kHandOverSeconds));
+    failures_.push_back(fmt::format("the splash handed over after {:.2f} s, before {:.0f} s",
+                                    handOver_, kHandOverSeconds));
   startMenu(bot);
   return BotStatus::running();
 }
@@ -187,7 +199,8 @@ BotStatus AllTask::waitMission(Bot& bot) {
   CustomGameManager* m = manager(bot);
   if (!m || (waitForNewScene_ && m == left_.get())) {
     if (bot.time() - stageStart_ > kSceneWait) {
-      failures_.push_back(fmt::format("loop {}: mission {}: no gameplay scene came up", loop_, mission_));
+      failures_.push_back(
+          fmt::format("loop {}: mission {}: no gameplay scene came up", loop_, mission_));
       return finish(bot);
     }
     return BotStatus::running();
@@ -230,8 +243,8 @@ BotStatus AllTask::playMission(Bot& bot) {
   row.bodies = StateHash::bodies(bot.engine());
   bot.say(fmt::format("all: mission {}: {}: {}", row.mission, row.result, row.reason));
   if (row.result != "completed")
-    failures_.push_back(fmt::format("loop {}: mission {}: {}: {}", loop_, row.mission, row.result,
-                                    row.reason));
+    failures_.push_back(
+        fmt::format("loop {}: mission {}: {}: {}", loop_, row.mission, row.result, row.reason));
   const bool completed = row.result == "completed";
   child_.reset();
   stageStart_ = bot.time();
@@ -285,7 +298,7 @@ void AllTask::startHome(Bot& bot) {
 }
 
 void AllTask::startStore(Bot& bot) {
-  items_ = {{"Pistol", "TabGuns"}, {"Rifle", "TabGuns"}, {"Shotgun", "TabGuns"},
+  items_ = {{"Pistol", "TabGuns"}, {"Rifle", "TabGuns"},  {"Shotgun", "TabGuns"},
             {"Sniper", "TabGuns"}, {"Knife", "TabMelee"}, {"Bat", "TabMelee"},
             {"Axe", "TabMelee"}};
   taps_.clear();
@@ -339,13 +352,12 @@ void AllTask::startBuy(Bot& bot) {
              [button](Bot& b) { return onScreen(b, button.c_str()); }});
   taps_.add({fmt::format("choose the {}", item.name), button,
              [&item](Bot& b) { return textOf(b, "ItemName") == item.name; }});
-  taps_.add({fmt::format("buy the {} for ${}", item.name, item.price), "BuyItemBtn",
-             [this, &item](Bot&) {
-               return engine::Prefs::getInt(item.name, 0) == 1 &&
-                      cash() == cashBeforeBuy_ - item.price;
-             }});
-  taps_.add({"leave the weapon store", "BackBtn",
-             [](Bot& b) { return onScreen(b, "MainMenuScreen"); }});
+  taps_.add(
+      {fmt::format("buy the {} for ${}", item.name, item.price), "BuyItemBtn", [this, &item](Bot&) {
+         return engine::Prefs::getInt(item.name, 0) == 1 && cash() == cashBeforeBuy_ - item.price;
+       }});
+  taps_.add(
+      {"leave the weapon store", "BackBtn", [](Bot& b) { return onScreen(b, "MainMenuScreen"); }});
   taps_.start(bot);
   stage_ = Stage::Buy;
 }
@@ -388,9 +400,10 @@ BotStatus AllTask::loopEnd(Bot& bot) {
                                       loop_, now.routines, first.routines));
     if (first.residentKiB > 0 &&
         static_cast<double>(now.residentKiB) > first.residentKiB * (1.0 + kMemorySlack))
-      failures_.push_back(fmt::format("loop {}: {} KiB resident, {} KiB after the first loop (+{:.1f} %)",
-                                      loop_, now.residentKiB, first.residentKiB,
-                                      100.0 * (static_cast<double>(now.residentKiB) / first.residentKiB - 1.0)));
+      failures_.push_back(
+          fmt::format("loop {}: {} KiB resident, {} KiB after the first loop (+{:.1f} %)", loop_,
+                      now.residentKiB, first.residentKiB,
+                      100.0 * (static_cast<double>(now.residentKiB) / first.residentKiB - 1.0)));
   }
   if (!moreLoops(bot)) return finish(bot);
 
@@ -433,9 +446,9 @@ void AllTask::printTables(Bot& bot) {
   std::string versus;
   if (loopRows_.size() > 1) {
     const LiveFigures& first = loopRows_.front().figures;
-    versus = fmt::format(" (first loop: {} objects, {} delayed calls, {} routines, {:.1f} MiB)",
-                         first.objects, first.delayedCalls, first.routines,
-                         first.residentKiB / 1024.0);
+    versus =
+        fmt::format(" (first loop: {} objects, {} delayed calls, {} routines, {:.1f} MiB)",
+                    first.objects, first.delayedCalls, first.routines, first.residentKiB / 1024.0);
   }
   bot.say(fmt::format(
       "all: loop {}: {:.1f} s of game time, {} live objects, {} pending delayed calls, {} running "
@@ -449,16 +462,18 @@ BotStatus AllTask::finish(Bot& bot) {
   adEvent_ = nullptr;
   bot.controls().releaseAll();
   if (failures_.empty())
-    return BotStatus::succeeded(fmt::format(
-        "all: {} loop{} in {:.1f} s of game time: every mission completed, bought {}", loop_,
-        loop_ == 1 ? "" : "s", bot.time() - runStart_, bought_));
-  const bool onlyMissing = std::all_of(failures_.begin(), failures_.end(), [](const std::string& f) {
-    return f.find(": MISSING: ") != std::string::npos;
-  });
+    return BotStatus::succeeded(
+        fmt::format("all: {} loop{} in {:.1f} s of game time: every mission completed, bought {}",
+                    loop_, loop_ == 1 ? "" : "s", bot.time() - runStart_, bought_));
+  const bool onlyMissing =
+      std::all_of(failures_.begin(), failures_.end(),
+                  [](const std::string& f) { return f.find(": MISSING: ") != std::string::npos; });
   if (onlyMissing)
-    bot.say("all: every mission that has a task completed; the only failures are missions "
-            "without a task");
-  std::string why = fmt::format("all: {} failure{}", failures_.size(), failures_.size() == 1 ? "" : "s");
+    bot.say(
+        "all: every mission that has a task completed; the only failures are missions "
+        "without a task");
+  std::string why =
+      fmt::format("all: {} failure{}", failures_.size(), failures_.size() == 1 ? "" : "s");
   for (const std::string& f : failures_) why += "; " + f;
   return BotStatus::failed(why);
 }
@@ -466,15 +481,33 @@ BotStatus AllTask::finish(Bot& bot) {
 std::string AllTask::progress(Bot& bot) const {
   const char* stage = "";
   switch (stage_) {
-    case Stage::Splash: stage = "the splash"; break;
-    case Stage::Menu: stage = "the menu"; break;
-    case Stage::WaitMission: stage = "waiting for the gameplay scene"; break;
-    case Stage::Mission: stage = "playing"; break;
-    case Stage::Next: stage = "going on"; break;
-    case Stage::Home: stage = "going home"; break;
-    case Stage::Store: stage = "looking around the store"; break;
-    case Stage::Buy: stage = "buying"; break;
-    case Stage::LoopEnd: stage = "ending the loop"; break;
+    case Stage::Splash:
+      stage = "the splash";
+      break;
+    case Stage::Menu:
+      stage = "the menu";
+      break;
+    case Stage::WaitMission:
+      stage = "waiting for the gameplay scene";
+      break;
+    case Stage::Mission:
+      stage = "playing";
+      break;
+    case Stage::Next:
+      stage = "going on";
+      break;
+    case Stage::Home:
+      stage = "going home";
+      break;
+    case Stage::Store:
+      stage = "looking around the store";
+      break;
+    case Stage::Buy:
+      stage = "buying";
+      break;
+    case Stage::LoopEnd:
+      stage = "ending the loop";
+      break;
   }
   std::string detail =
       stage_ == Stage::Mission && child_ ? child_->progress(bot) : taps_.progress();

@@ -43,8 +43,8 @@ class AllTask : public BotTask {
   static constexpr double kMemorySlack = 0.05;
 
   struct Settings {
-    int loops = 1;        // whole plays
-    double minutes = 0;   // > 0: loop on until this much game time has passed
+    int loops = 1;       // whole plays
+    double minutes = 0;  // > 0: loop on until this much game time has passed
   };
 
   struct MissionRow {
@@ -55,14 +55,14 @@ class AllTask : public BotTask {
     int cashBefore = 0, cashAfter = 0;
     int interstitials = 0;  // shown from its start until the next one began
     StateHash::Population street;
-    uint64_t bodies = 0;    // StateHash::bodies at its result: the whole physical state
-    std::string reason;     // the task's last line
+    uint64_t bodies = 0;  // StateHash::bodies at its result: the whole physical state
+    std::string reason;   // the task's last line
   };
   struct LoopRow {
     int loop = 0;
     double gameSeconds = 0;  // the loop's game time
     LiveFigures figures;
-    bool passed = false;     // every mission completed and something bought
+    bool passed = false;  // every mission completed and something bought
   };
 
   explicit AllTask(Settings settings);

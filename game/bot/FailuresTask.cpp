@@ -45,7 +45,8 @@ BotStatus FailuresTask::startPath(Bot& bot) {
   row.cashBefore = Constants::GetTotalCash();
   rows_.push_back(row);
   child_ = std::make_unique<ChildTask>(fmt::format("fail:{}:{}", path.kind, path.mission));
-  bot.say(fmt::format("failures: {} in mission {} at {:.1f} s", path.kind, path.mission, bot.time()));
+  bot.say(
+      fmt::format("failures: {} in mission {} at {:.1f} s", path.kind, path.mission, bot.time()));
   stage_ = Stage::Playing;
   const BotStatus s = child_->begin(bot);
   if (s.done()) return endPath(bot, s);
@@ -55,7 +56,7 @@ BotStatus FailuresTask::startPath(Bot& bot) {
 BotStatus FailuresTask::endPath(Bot& bot, const BotStatus& status) {
   bot.controls().releaseAll();
   Row& row = rows_.back();
-  row.result = child_->missing() ? "MISSING"
+  row.result = child_->missing()                             ? "MISSING"
                : status.state == BotStatus::State::Succeeded ? "failed as meant"
                                                              : "WRONG";
   row.reason = status.reason;
@@ -120,8 +121,8 @@ BotStatus FailuresTask::finish(Bot& bot) {
   if (wrong == 0 && played == paths().size())
     return BotStatus::succeeded(
         fmt::format("failures: all {} ways of losing a mission ended it as meant", played));
-  std::string why = fmt::format("failures: {} of {} did not end as meant", wrong + (paths().size() - played),
-                                paths().size());
+  std::string why = fmt::format("failures: {} of {} did not end as meant",
+                                wrong + (paths().size() - played), paths().size());
   for (const Row& r : rows_)
     if (r.result != "failed as meant") why += fmt::format("; {}: {}", r.path.kind, r.reason);
   return BotStatus::failed(why);

@@ -58,11 +58,12 @@ BotStatus TapSequence::tick(Bot& bot) {
     lastTap_ = -1e9;
     stepStart_ = bot.time();
   }
-  if (finished()) return BotStatus::succeeded(fmt::format("{}: all {} steps done", who_, steps_.size()));
+  if (finished())
+    return BotStatus::succeeded(fmt::format("{}: all {} steps done", who_, steps_.size()));
   const Step& step = steps_[current_];
   if (bot.time() - stepStart_ > step.timeoutSeconds)
-    return BotStatus::failed(fmt::format("{}: {}: nothing after {:.0f} s", who_, step.what,
-                                         step.timeoutSeconds));
+    return BotStatus::failed(
+        fmt::format("{}: {}: nothing after {:.0f} s", who_, step.what, step.timeoutSeconds));
   if (interrupted(bot)) return BotStatus::running();
   if (step.button.empty() || bot.time() - lastTap_ < step.retrySeconds) return BotStatus::running();
   std::string why;

@@ -35,12 +35,10 @@ class CountingTask : public bot::BotTask {
 
 const bool registered = [] {
   auto& r = bot::BotTaskRegistry::instance();
-  r.add("test:count-ten", "", [](const bot::BotTaskArgs&) {
-    return std::make_unique<CountingTask>(10, 60.0);
-  });
-  r.add("test:too-slow", "", [](const bot::BotTaskArgs&) {
-    return std::make_unique<CountingTask>(1000, 1.0);
-  });
+  r.add("test:count-ten", "",
+        [](const bot::BotTaskArgs&) { return std::make_unique<CountingTask>(10, 60.0); });
+  r.add("test:too-slow", "",
+        [](const bot::BotTaskArgs&) { return std::make_unique<CountingTask>(1000, 1.0); });
   return true;
 }();
 

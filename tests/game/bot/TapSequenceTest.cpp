@@ -84,7 +84,9 @@ class TapSequenceTest : public ::testing::Test {
   std::vector<std::string> clicks, said;
 };
 
-bool shown(bot::Bot& b, const char* name) { return b.engine().findObject(name) != nullptr; }
+bool shown(bot::Bot& b, const char* name) {
+  return b.engine().findObject(name) != nullptr;
+}
 
 TEST_F(TapSequenceTest, TapsEachButtonInTurnUntilWhatItBringsHolds) {
   bot::TapSequence taps("menu");

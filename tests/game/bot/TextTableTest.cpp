@@ -29,11 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TextTableCases,
     ::testing::Values(
         TableCase{"HeaderOnly", {"a", "bb"}, {}, {"a  bb", "-----"}},
-        TableCase{"CellWiderThanHeader",
-                  {"mission", "result"},
-                  {{"0", "completed"}, {"12", "FAILED"}},
-                  {"mission  result", "------------------", "0        completed",
-                   "12       FAILED"}},
+        TableCase{
+            "CellWiderThanHeader",
+            {"mission", "result"},
+            {{"0", "completed"}, {"12", "FAILED"}},
+            {"mission  result", "------------------", "0        completed", "12       FAILED"}},
         // A short row is padded, and no line ends in blanks.
         TableCase{"ShortRow", {"x", "y", "z"}, {{"long"}}, {"x     y  z", "----------", "long"}},
         // A row longer than the header widens the table.
