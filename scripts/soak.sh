@@ -27,7 +27,7 @@ echo "soak: $minutes minutes of game time with $skyway, save data in $save"
 start=$(date +%s)
 set +e
 "$skyway" --content content --data-dir "$save" --autoplay soak --minutes "$minutes" 2>&1 |
-  grep --line-buffered -E '^bot: all: (loop [0-9]+:|table of loop|\| (store|[0-8] )|mission [0-8]: (FAILED|MISSING)|every mission that has a task)|^bot: soak|^skyway: |ERROR|Sanitizer|runtime error'
+  grep -a --line-buffered -E '^bot: all: (loop [0-9]+:|table of loop|\| (store|[0-8] )|mission [0-8]: (FAILED|MISSING)|every mission that has a task)|^bot: soak|^skyway: |ERROR|Sanitizer|runtime error'
 rc=${PIPESTATUS[0]}
 set -e
 echo "soak: exit $rc after $(( $(date +%s) - start )) s of wall time"
