@@ -19,8 +19,11 @@ fi
 save="$(mktemp -d "${TMPDIR:-/tmp}/skyway-soak.XXXXXX")"
 trap 'rm -rf "$save"' EXIT
 
-# Sanitizer reports end the run with an error instead of scrolling past.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}"
+# Sanitizer reports end the run with an error instead of scrolling past. AddressSanitizer keeps
+# freed memory aside (256 MB by default) before reusing it, and that store fills for longer than
+# a loop, so the resident memory would climb for a reason of its own: a small one keeps the
+# memory figure about the game.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:quarantine_size_mb=16}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 
 echo "soak: $minutes minutes of game time with $skyway, save data in $save"
