@@ -15,6 +15,17 @@
 #include "game/bot/BotTaskRegistry.h"
 
 namespace app {
+namespace {
+
+bot::BotTaskArgs taskArgs(const Options& options) {
+  bot::BotTaskArgs args;
+  args.target = options.target;
+  args.loops = options.loops;
+  args.minutes = options.minutes;
+  return args;
+}
+
+}  // namespace
 
 std::optional<std::string> BotMode::sceneFor(const Options& options) {
   const auto* entry = bot::BotTaskRegistry::instance().find(options.autoplay);
@@ -27,7 +38,7 @@ std::optional<std::string> BotMode::sceneFor(const Options& options) {
     return std::nullopt;
   }
   if (options.sceneGiven) return options.scene;
-  return entry->make({options.target})->scene();
+  return entry->make(taskArgs(options))->scene();
 }
 
 namespace {
@@ -102,7 +113,7 @@ class RunPictures {
 int BotMode::run(engine::Engine& engine, const Options& options) {
   const auto* entry = bot::BotTaskRegistry::instance().find(options.autoplay);
   if (!entry) return 2;
-  auto task = entry->make({options.target});
+  auto task = entry->make(taskArgs(options));
   bot::Bot player(engine);
   std::unique_ptr<RunPictures> pictures;
   if (!options.shots.empty()) {

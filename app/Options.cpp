@@ -23,8 +23,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   auto* record = cli.add_option("--record", out.record,
                                 "write the window session's input to this JSON timeline");
   auto* autoplay = cli.add_option("--autoplay", out.autoplay,
-                                  "play a bot task headless (walk, fight) and exit with its result");
+                                  "play a bot task headless (walk, fight, all, failures) and exit with its result");
   cli.add_option("--target", out.target, "the bot task's target object")->needs(autoplay);
+  cli.add_option("--loops", out.loops, "play a repeating bot task (all) this many times")
+      ->needs(autoplay)
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--minutes", out.minutes, "game time of a soak (--autoplay soak), default 30")
+      ->needs(autoplay)
+      ->check(CLI::PositiveNumber);
   cli.add_flag("--hash", out.hash, "print a hash of the game state at exit");
   cli.add_option("--record-audio", out.recordAudio,
                  "headless: write the sound the game played to this WAV file at exit");

@@ -22,6 +22,8 @@ struct Options {
   std::string record;       // write the window session's input here
   std::string autoplay;     // a bot task to play headless
   std::string target;       // the bot task's target object
+  int loops = 1;            // plays of a repeating bot task ("all")
+  double minutes = 0;       // game time of a soak ("soak"); 0: the task's default
   bool hash = false;        // print the game state's hash at exit
   std::string recordAudio;  // headless: write what the mixer played to this WAV at exit
   std::string shots;        // a bot run drawn offscreen: a PNG every `shotEvery` s goes here

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bot/ScreenTarget.h"
+#include "kits/ads/AdSdk.h"
 #include "kits/shooter/Health.h"
 
 namespace bot {
@@ -163,11 +164,27 @@ bool Bot::pressButton(const std::string& name, std::string& why) {
   return true;
 }
 
+bool Bot::advertShown() const {
+  const auto* sdk = engine_.findService<ads::AdSdk>();
+  return sdk && sdk->view().showing != ads::AdShowing::None;
+}
+
+bool Bot::closeAdvert(std::string& why) {
+  if (!advertShown()) {
+    why = "no advert is shown";
+    return false;
+  }
+  return pressButton(kAdClose, why);
+}
+
 void Bot::say(const std::string& line) {
   if (reporter_)
     reporter_(line);
-  else
+  else {
     std::printf("bot: %s\n", line.c_str());
+    // Whole lines, in order with the engine's log when both go to one pipe.
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace bot

@@ -32,6 +32,8 @@ class Bot {
   static constexpr const char* kLookY = "Mouse Y";
   static constexpr const char* kFire = "Fire1";
   static constexpr const char* kPlayerTag = "Player";
+  // The close button on the advert placeholder.
+  static constexpr const char* kAdClose = "AdClose";
 
   explicit Bot(engine::Engine& engine);
 
@@ -71,6 +73,11 @@ class Bot {
   // Taps a named UI object with a finger at its screen centre (down now, up next frame).
   // False with `why` when it is not there or another object covers its centre.
   bool pressButton(const std::string& name, std::string& why);
+  // A full-screen advert covers the game (interstitial, video or offer wall).
+  bool advertShown() const;
+  // Taps the advert's close button, as a player does to get back to the game; false when no
+  // advert is up or its button cannot be touched.
+  bool closeAdvert(std::string& why);
 
   // ---- Reporting.
   // One line of what the bot did; printed by the runner ("bot: walk: ...").

@@ -23,6 +23,8 @@ struct BotStatus {
 // What the command line passes a task.
 struct BotTaskArgs {
   std::string target;  // an object name; empty: the task's own default
+  int loops = 1;       // how many times a task that can repeat plays through
+  double minutes = 0;  // game time a repeating task keeps going for; 0: its own default
 };
 
 class BotTask {

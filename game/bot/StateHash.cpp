@@ -12,6 +12,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "game/characters/AICharacterControl.h"
+#include "kits/driving/VehicleStatus.h"
 
 namespace bot {
 namespace {
@@ -89,6 +91,32 @@ uint64_t StateHash::prefs(const engine::PrefStore& store) {
     if (auto* s = std::get_if<std::string>(&value)) d.text(*s);
   });
   return d.value();
+}
+
+StateHash::Population StateHash::population(engine::Engine& engine) {
+  Population p;
+  Digest d;
+  // Whole decimetres: the digest tells placements apart, not rounding.
+  auto place = [&](const engine::Vector3& v) {
+    for (float c : {v.x, v.y, v.z}) {
+      const auto dm = static_cast<int64_t>(std::lround(c * 10.0f));
+      d.bytes(&dm, sizeof dm);
+    }
+  };
+  for (AICharacterControl* c : engine.findObjectsOfType<AICharacterControl>()) {
+    if (c->isDead() || !c->isActiveAndEnabled()) continue;
+    ++p.pedestrians;
+    d.tag(1);
+    place(c->transform().position());
+  }
+  for (driving::VehicleStatus* v : engine.findObjectsOfType<driving::VehicleStatus>()) {
+    if (v->status != driving::TrafficStatus::AIDriven || !v->isActiveAndEnabled()) continue;
+    ++p.traffic;
+    d.tag(2);
+    place(v->transform().position());
+  }
+  p.digest = d.value();
+  return p;
 }
 
 uint64_t StateHash::compute(engine::Engine& engine, const engine::PrefStore& store) {

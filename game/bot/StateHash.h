@@ -25,6 +25,16 @@ class StateHash {
   // The parts, for tests and for telling which half differs.
   static uint64_t bodies(engine::Engine& engine);
   static uint64_t prefs(const engine::PrefStore& prefs);
+
+  // The city's life on its own: the live pedestrians and the AI-driven traffic, counted, and a
+  // digest of where they stand. The seed decides where they start and where they wander, so two
+  // seeds give two digests while the missions play the same.
+  struct Population {
+    int pedestrians = 0;
+    int traffic = 0;
+    uint64_t digest = 0;
+  };
+  static Population population(engine::Engine& engine);
 };
 
 }  // namespace bot

@@ -196,6 +196,9 @@ TEST_F(CommandLine, ConflictingModesAreRefused) {
   EXPECT_NE(skyway("--target Landmark").code, 0) << "--target needs --autoplay";
   EXPECT_NE(skyway("--headless --shots pictures").code, 0) << "--shots needs --autoplay";
   EXPECT_NE(skyway("--autoplay walk --shots pictures --shot-every 0").code, 0);
+  EXPECT_NE(skyway("--loops 2").code, 0) << "--loops needs --autoplay";
+  EXPECT_NE(skyway("--autoplay all --loops 0").code, 0) << "a play needs at least one loop";
+  EXPECT_NE(skyway("--autoplay soak --minutes -1").code, 0);
 }
 
 // A bot run drawn offscreen: a picture every few seconds of game time and one of the end.

@@ -9,6 +9,7 @@
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bot/InputPlayer.h"
+#include "kits/driving/VehicleStatus.h"
 #include "tests/game/bot/BotTestScene.h"
 
 namespace {
@@ -81,6 +82,33 @@ TEST(StateHash, EveryBodyCountsAndAFormattedHashHasSixteenDigits) {
                                        engine::Vector3{0, 0, 0.001f});
   EXPECT_NE(bot::StateHash::bodies(engine), before);
   EXPECT_EQ(bot::StateHash::format(0xabcull), "0000000000000abc");
+}
+
+// The city's population digest reads only what the seed moves: AI-driven traffic (and
+// pedestrians); the player's own car and parked ones are not part of it.
+TEST(StateHash, ThePopulationCountsAndPlacesOnlyTheAiTraffic) {
+  engine::Engine engine;
+  auto car = [&](const char* name, driving::TrafficStatus status, engine::Vector3 at) {
+    engine::GameObject* g = engine::GameObject::create(name);
+    g->transform().setPosition(at);
+    g->addComponent<driving::VehicleStatus>([&](driving::VehicleStatus& v) { v.status = status; });
+    return g;
+  };
+  engine::GameObject* a = car("A", driving::TrafficStatus::AIDriven, {0, 0, 0});
+  car("B", driving::TrafficStatus::AIDriven, {10, 0, 0});
+  engine::GameObject* mine = car("Mine", driving::TrafficStatus::PlayerDriven, {20, 0, 0});
+  engine::GameObject* parked = car("Parked", driving::TrafficStatus::EmptyEngineOff, {30, 0, 0});
+
+  const auto before = bot::StateHash::population(engine);
+  EXPECT_EQ(before.traffic, 2);
+  EXPECT_EQ(before.pedestrians, 0);
+  mine->transform().setPosition({25, 0, 5});
+  parked->transform().setPosition({35, 0, 5});
+  EXPECT_EQ(bot::StateHash::population(engine).digest, before.digest);
+  a->transform().setPosition({0, 0, 1});
+  EXPECT_NE(bot::StateHash::population(engine).digest, before.digest);
+  a->transform().setPosition({0, 0, 0.01f});  // under a decimetre: the same placement
+  EXPECT_EQ(bot::StateHash::population(engine).digest, before.digest);
 }
 
 }  // namespace
