@@ -280,10 +280,9 @@ CarDriver::Progress CarDriver::drive(Bot& bot, std::string& why) {
   pedals(bot, throttle, brake);
 
   if (stopAtEnd_) {
-    if (remaining_ < 1.5f && std::fabs(v) < 0.4f) {
-      pedals(bot, false, false);
-      return Progress::Arrived;
-    }
+    // At the end: brake it to a stand, as an idling gearbox would creep on at a walk.
+    if (remaining_ < 1.5f && std::fabs(v) < 1.5f)
+      return stop(bot) ? Progress::Arrived : Progress::Driving;
   } else if (remaining_ < 0.5f) {
     return Progress::Arrived;
   }
