@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -47,7 +48,8 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
   return out;
 }
 
-TypeInfo& TypeRegistry::add(std::string name, std::type_index type, Component* (*add)(GameObject&)) {
+TypeInfo& TypeRegistry::add(std::string name, std::type_index type,
+                            Component* (*add)(GameObject&)) {
   if (auto it = byType_.find(type); it != byType_.end()) {
     // Registered earlier as someone's base: give it its real name and factory.
     TypeInfo* info = it->second;
@@ -67,7 +69,8 @@ TypeInfo& TypeRegistry::add(std::string name, std::type_index type, Component* (
   if (byName_.count(name)) {
     // Two types under one name: the first keeps it. Replacing it would leave the first type's
     // entry pointing at freed memory.
-    std::fprintf(stderr, "skyway: two component types registered as \"%s\"; the first keeps the name\n",
+    std::fprintf(stderr,
+                 "skyway: two component types registered as \"%s\"; the first keeps the name\n",
                  name.c_str());
     shadowed_.push_back(std::move(info));
     return *raw;
@@ -128,6 +131,13 @@ std::string methodArgString(const MethodArg& a) {
 Object* methodArgObject(const MethodArg& a) {
   if (auto* o = std::get_if<Object*>(&a)) return *o;
   return nullptr;
+}
+
+std::vector<Component*> methodArgComponents(const MethodArg& a) {
+  std::vector<Component*> out;
+  if (auto* g = dynamic_cast<GameObject*>(methodArgObject(a)))
+    for (const auto& c : g->components()) out.push_back(c.get());
+  return out;
 }
 
 }  // namespace detail

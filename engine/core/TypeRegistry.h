@@ -83,6 +83,8 @@ float methodArgFloat(const MethodArg& a);
 bool methodArgBool(const MethodArg& a);
 std::string methodArgString(const MethodArg& a);
 Object* methodArgObject(const MethodArg& a);
+// The components of the object an argument names, when it names a scene object; empty otherwise.
+std::vector<Component*> methodArgComponents(const MethodArg& a);
 
 // The argument types an operation with several arguments may take, with their kind and their
 // conversion from a MethodArg.
@@ -109,10 +111,17 @@ struct MethodParam<std::string> {
   static std::string get(const MethodArg& a) { return methodArgString(a); }
 };
 template <class O>
-  requires std::is_base_of_v<Object, O>
+requires std::is_base_of_v<Object, O>
 struct MethodParam<O*> {
   static constexpr MethodArgKind kind = MethodArgKind::Object;
-  static O* get(const MethodArg& a) { return dynamic_cast<O*>(methodArgObject(a)); }
+  // Scene files name objects: an operation taking a component (a transform, say) gets that
+  // object's first component of the kind.
+  static O* get(const MethodArg& a) {
+    if (O* direct = dynamic_cast<O*>(methodArgObject(a))) return direct;
+    for (Component* c : methodArgComponents(a))
+      if (O* part = dynamic_cast<O*>(c)) return part;
+    return nullptr;
+  }
 };
 }  // namespace detail
 
@@ -163,16 +172,14 @@ class TypeBuilder {
                [fn](Component& c, const MethodArg& a) { (cast<C>(c).*fn)(asString(a)); });
   }
   template <class C, class O>
-    requires std::is_base_of_v<Object, O>
-  TypeBuilder& method(std::string name, void (C::*fn)(O*)) {
+  requires std::is_base_of_v<Object, O> TypeBuilder& method(std::string name, void (C::*fn)(O*)) {
     return add(name, MethodArgKind::Object, [fn](Component& c, const MethodArg& a) {
-      (cast<C>(c).*fn)(dynamic_cast<O*>(asObject(a)));
+      (cast<C>(c).*fn)(detail::MethodParam<O*>::get(a));
     });
   }
   // Several arguments of the kinds above, e.g. timerStartForCar(bool, float).
   template <class C, class... A>
-    requires(sizeof...(A) >= 2)
-  TypeBuilder& method(std::string name, void (C::*fn)(A...)) {
+  requires(sizeof...(A) >= 2) TypeBuilder& method(std::string name, void (C::*fn)(A...)) {
     return addList(name, {detail::MethodParam<std::remove_cvref_t<A>>::kind...},
                    [fn](Component& c, std::span<const MethodArg> a) {
                      callWithList(cast<C>(c), fn, a, std::index_sequence_for<A...>{});
@@ -229,15 +236,25 @@ class TypeBuilder {
 };
 
 template <class T>
-int TypeBuilder<T>::asInt(const MethodArg& a) { return detail::methodArgInt(a); }
+int TypeBuilder<T>::asInt(const MethodArg& a) {
+  return detail::methodArgInt(a);
+}
 template <class T>
-float TypeBuilder<T>::asFloat(const MethodArg& a) { return detail::methodArgFloat(a); }
+float TypeBuilder<T>::asFloat(const MethodArg& a) {
+  return detail::methodArgFloat(a);
+}
 template <class T>
-bool TypeBuilder<T>::asBool(const MethodArg& a) { return detail::methodArgBool(a); }
+bool TypeBuilder<T>::asBool(const MethodArg& a) {
+  return detail::methodArgBool(a);
+}
 template <class T>
-std::string TypeBuilder<T>::asString(const MethodArg& a) { return detail::methodArgString(a); }
+std::string TypeBuilder<T>::asString(const MethodArg& a) {
+  return detail::methodArgString(a);
+}
 template <class T>
-Object* TypeBuilder<T>::asObject(const MethodArg& a) { return detail::methodArgObject(a); }
+Object* TypeBuilder<T>::asObject(const MethodArg& a) {
+  return detail::methodArgObject(a);
+}
 
 }  // namespace engine
 
@@ -245,7 +262,7 @@ Object* TypeBuilder<T>::asObject(const MethodArg& a) { return detail::methodArgO
 #define SKYWAY_CONCAT(a, b) SKYWAY_CONCAT_INNER(a, b)
 
 // Registers a component type under its class name; chain .base<B>() and .method(...) calls.
-#define SKYWAY_REGISTER_AS(T, NAME)                                               \
-  [[maybe_unused]] static auto SKYWAY_CONCAT(skywayRegistration_, __LINE__) =    \
+#define SKYWAY_REGISTER_AS(T, NAME)                                           \
+  [[maybe_unused]] static auto SKYWAY_CONCAT(skywayRegistration_, __LINE__) = \
       ::engine::registerComponent<T>(NAME)
 #define SKYWAY_REGISTER(T) SKYWAY_REGISTER_AS(T, #T)

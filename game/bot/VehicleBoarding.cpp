@@ -9,6 +9,7 @@
 #include "game/vehicles/CarComponents.h"
 #include "game/vehicles/DriveVehicle.h"
 #include "game/vehicles/HelicopterController.h"
+#include "kits/driving/ControlManager.h"
 
 namespace bot {
 namespace {
@@ -141,6 +142,70 @@ bool VehicleBoarding::stepOut(Bot& bot) {
   // F is let go once the player has left the seat, or it would ask to get in again.
   if (!seated()) inputs(bot).entryKey(false);
   return drive_ && !drive_->inSequence() && !seated();
+}
+
+BotStatus VehicleBoarding::begin(Bot& bot, const std::string& vehicleName) {
+  name_ = vehicleName;
+  outPressedAt_ = -1;
+  out_ = false;
+  engine::GameObject* vehicle = bot.engine().findObject(vehicleName);
+  if (!vehicle) return BotStatus::failed(fmt::format("no vehicle named \"{}\"", vehicleName));
+  if (auto* controls = bot.engine().findObjectOfType<driving::ControlManager>())
+    controls->setControlMode(static_cast<int>(mode_));
+  std::string why;
+  if (!start(bot, vehicle, why))
+    return BotStatus::failed(fmt::format("to \"{}\": {}", vehicleName, why));
+  return BotStatus::running();
+}
+
+BotStatus VehicleBoarding::getIn(Bot& bot) {
+  std::string why;
+  switch (step(bot, why)) {
+    case Progress::Failed:
+      return BotStatus::failed(fmt::format("getting into \"{}\": {}", name_, why));
+    case Progress::Seated:
+      return BotStatus::succeeded(fmt::format("seated in \"{}\" {:.1f} s after the get-in button",
+                                              name_, bot.time() - pressedAt_));
+    case Progress::Walking:
+    case Progress::Entering:
+      break;
+  }
+  return BotStatus::running();
+}
+
+BotStatus VehicleBoarding::leave(Bot& bot) {
+  if (out_) return BotStatus::succeeded(fmt::format("out of \"{}\"", name_));
+  std::string why;
+  if (outPressedAt_ < 0) {
+    if (!seated()) return BotStatus::failed("not seated");
+    if (!getOut(bot, why)) return BotStatus::failed(fmt::format("the get-out button: {}", why));
+    outPressedAt_ = bot.time();
+    return BotStatus::running();
+  }
+  // The press reaches the game a frame later: out means no longer seated and no sequence.
+  if (stepOut(bot)) {
+    out_ = true;
+    return BotStatus::succeeded(fmt::format("out of \"{}\"", name_));
+  }
+  if (bot.time() - outPressedAt_ > kSequenceSeconds)
+    return BotStatus::failed(fmt::format("never got out of \"{}\"", name_));
+  return BotStatus::running();
+}
+
+std::string VehicleBoarding::progress(Bot& bot) const {
+  if (out_) return fmt::format("out of \"{}\"", name_);
+  if (outPressedAt_ >= 0) return fmt::format("getting out of \"{}\"", name_);
+  switch (progress_) {
+    case Progress::Walking:
+      return fmt::format("{:.1f} m from \"{}\"", walker_.remaining(bot), name_);
+    case Progress::Entering:
+      return fmt::format("getting into \"{}\"", name_);
+    case Progress::Seated:
+      return fmt::format("in \"{}\"", name_);
+    case Progress::Failed:
+      break;
+  }
+  return fmt::format("not in \"{}\"", name_);
 }
 
 }  // namespace bot

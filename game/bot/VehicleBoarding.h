@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/bot/BotTask.h"
 #include "game/bot/DrivingInputs.h"
 #include "game/bot/NavWalker.h"
 
@@ -46,7 +47,17 @@ class VehicleBoarding {
   bool getOut(Bot& bot, std::string& why);
   bool stepOut(Bot& bot);
 
+  // The same steps shaped as a task's status, naming the vehicle in every line: `begin` finds
+  // the vehicle by name and puts the driving controls in this mode as a player picks them;
+  // `getIn` runs until seated; `leave` asks to get out once and runs until out.
+  BotStatus begin(Bot& bot, const std::string& vehicleName);
+  BotStatus getIn(Bot& bot);
+  BotStatus leave(Bot& bot);
+  engine::GameObject* vehicle() const { return vehicle_.get(); }
   bool seated() const;
+  std::string progress(Bot& bot) const;
+  float walked() const { return walker_.plannedLength(); }
+
   float remaining(Bot& bot) const { return walker_.remaining(bot); }
   float plannedLength() const { return walker_.plannedLength(); }
   double pressedAt() const { return pressedAt_; }
@@ -65,6 +76,9 @@ class VehicleBoarding {
   bool helicopter_ = false;
   double startedAt_ = 0;
   double pressedAt_ = 0;
+  std::string name_;
+  double outPressedAt_ = -1;
+  bool out_ = false;
 };
 
 }  // namespace bot

@@ -25,6 +25,7 @@ using engine::Vector3;
 namespace {
 constexpr float kFar = 1e9f;
 constexpr float kObstacleInterval = 0.1f;  // seconds between looks ahead
+constexpr float kLostDistance = 25.0f;     // m from a waypoint behind it: the car has lost its way
 
 Vector3 flat(const Vector3& v) {
   return {v.x, 0, v.z};
@@ -38,8 +39,8 @@ void TrafficAI::describe(engine::Fields& f) {
       "waypointReach", waypointReach)("obstacleRange", obstacleRange)(
       "obstacleRadius", obstacleRadius)("frontOffset", frontOffset)("obstacleMask", obstacleMask)(
       "junctionWait", junctionWait)("laneHalfWidth", laneHalfWidth)(
-      "directChaseDistance", directChaseDistance)("stuckTime", stuckTime)(
-      "backOffTime", backOffTime)("brakeDeceleration", brakeDeceleration);
+      "directChaseDistance", directChaseDistance)("cornerSpeed", cornerSpeed)(
+      "stuckTime", stuckTime)("backOffTime", backOffTime)("brakeDeceleration", brakeDeceleration);
 }
 
 TrafficSystem* TrafficAI::system() const {
@@ -335,10 +336,19 @@ void TrafficAI::laneDrive(float dt, bool police) {
   const float toTarget = glm::length(flat(lanes->position(target_) - pos));
 
   bool reached = toTarget < std::max(waypointReach, v * 0.25f);
+  const bool behind =
+      glm::dot(flat(pos - lanes->position(target_)), flat(lanes->direction(target_))) > 0;
   if (!reached) {
     // Passed it without coming close (pushed aside, say): count it once it is behind.
-    const Vector3 dir = lanes->direction(target_);
-    reached = glm::dot(flat(pos - lanes->position(target_)), flat(dir)) > 0 && toTarget < 8;
+    reached = behind && toTarget < 8;
+  }
+  if (police && !reached && behind && toTarget > kLostDistance &&
+      glm::dot(flat(lanes->position(target_) - pos), flat(t.forward())) < 0) {
+    // A chasing police car far off its way with the waypoint behind it: going back for it
+    // would only turn it into the buildings. Join the nearest lane the way it faces instead.
+    followFrom(lanes->nearest(pos, t.forward()));
+    holdSpeed(std::min(v, cruiseSpeed / 3.6f), dt);
+    return;
   }
   float wanted = cruise;
   if (junctionAhead >= 0 && !police) {
@@ -364,6 +374,13 @@ void TrafficAI::laneDrive(float dt, bool police) {
     const float turn = math::angle(flat(lanes->direction(target_)), flat(lanes->direction(after_)));
     const float nearTurn = 1.0f - math::clamp01((toTarget - 6.0f) / 20.0f);
     wanted = std::min(wanted, cruise * math::lerp(1.0f, 0.45f, (turn / 90.0f) * nearTurn));
+    if (police && turn > 20.0f) {
+      // A chase runs at twice the traffic's speed: brake in time to take the corner at a
+      // speed the tyres hold, instead of skidding wide of it.
+      const float corner = math::lerp(cruise, cornerSpeed / 3.6f, math::clamp01(turn / 90.0f));
+      const float room = std::max(toTarget - 4.0f, 0.0f);
+      wanted = std::min(wanted, std::sqrt(corner * corner + 2.0f * brakeDeceleration * room));
+    }
   }
   if (crossing_ >= 0) wanted = std::min(wanted, cruise * 0.6f);
 

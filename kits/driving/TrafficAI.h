@@ -40,6 +40,7 @@ class TrafficAI : public engine::Component {
   float junctionWait = 0.5f;       // s at a stand on the stop line before crossing
   float laneHalfWidth = 1.6f;      // m: vehicles this close to its line are in its lane
   float directChaseDistance = 35;  // m: a police car nearer than this leaves the lanes
+  float cornerSpeed = 25;          // km/h a chasing police car takes a right-angle turn at
   float stuckTime = 2.0f;          // s pushing without moving before backing off
   float backOffTime = 1.5f;
   float brakeDeceleration = 4.5f;  // m/s^2 it plans its stops with

@@ -30,9 +30,19 @@ class CountdownProbe : public engine::Component {
                     (who ? who->name() : std::string("none")));
   }
   void single(float v) { calls.push_back("single " + std::to_string(v)); }
+  // An arrow told where to point and whether to show, as the scene wires it.
+  void point(engine::Transform* at, bool show) {
+    calls.push_back("point " + (at ? at->gameObject().name() : std::string("none")) + " " +
+                    (show ? "shown" : "hidden"));
+  }
+  void follow(CountdownProbe* other) {
+    calls.push_back("follow " + (other ? other->gameObject().name() : std::string("none")));
+  }
   std::vector<std::string> calls;
 };
 SKYWAY_REGISTER(CountdownProbe)
+    .method("point", &CountdownProbe::point)
+    .method("follow", &CountdownProbe::follow)
     .method("timerStartForCar", &CountdownProbe::timerStartForCar)
     .method("label", &CountdownProbe::label)
     .method("single", &CountdownProbe::single);
@@ -126,6 +136,44 @@ TEST_F(PersistentCalls, ArgumentListsReachTheOperation) {
     EXPECT_TRUE(c.call.invoke(MethodArg{})) << c.what;
     EXPECT_EQ(probe->calls, std::vector<std::string>{c.expected}) << c.what;
   }
+}
+
+// A scene names objects; an operation that takes one of the object's components gets it, and
+// an object without such a component passes none.
+TEST_F(PersistentCalls, ObjectsReachOperationsTakingTheirComponents) {
+  auto* goal = engine::GameObject::create("Goal");
+  auto* other = engine::GameObject::create("OtherProbe");
+  other->addComponent<CountdownProbe>();
+  auto objectArg = [](engine::GameObject* g) {
+    PersistentCallArgument a;
+    a.argument = PersistentArgument::Object;
+    a.objectArgument.reset(g);
+    return a;
+  };
+  struct Case {
+    const char* what;
+    PersistentCall call;
+    std::string expected;
+  } cases[] = {
+      {"an object's transform", call("point", {objectArg(goal), arg(true)}), "point Goal shown"},
+      {"no object", call("point", {PersistentCallArgument{}, arg(false)}), "point none hidden"},
+      {"an object's component", call("follow", {objectArg(other)}), "follow OtherProbe"},
+      {"an object without that component", call("follow", {objectArg(goal)}), "follow none"},
+  };
+  for (const Case& c : cases) {
+    probe->calls.clear();
+    EXPECT_TRUE(c.call.invoke(MethodArg{})) << c.what;
+    EXPECT_EQ(probe->calls, std::vector<std::string>{c.expected}) << c.what;
+  }
+  // The single-argument wiring passes the object the same way.
+  PersistentCall one;
+  one.target.reset(probe);
+  one.methodName = "follow";
+  one.argument = PersistentArgument::Object;
+  one.objectArgument.reset(other);
+  probe->calls.clear();
+  EXPECT_TRUE(one.invoke(MethodArg{}));
+  EXPECT_EQ(probe->calls, std::vector<std::string>{"follow OtherProbe"});
 }
 
 TEST_F(PersistentCalls, SingleArgumentCallsKeepWorking) {
