@@ -278,10 +278,16 @@ CarDriver::Progress CarDriver::drive(Bot& bot, std::string& why) {
   const bool throttle = v < limit - 0.6f;
   const bool brake = !throttle && v > limit + 0.8f && v > 0.6f;
   pedals(bot, throttle, brake);
+  // Held up with no room to go on: stand on the handbrake, or the idling gearbox creeps it on
+  // into what it waits for (the pedal at a stand would be taken for reverse).
+  if (!throttle && limit < 0.5f && v < 0.8f) inputs(bot).handbrake(true);
 
   if (stopAtEnd_) {
-    // At the end: brake it to a stand, as an idling gearbox would creep on at a walk.
-    if (remaining_ < 1.5f && std::fabs(v) < 1.5f)
+    // At the end, or as near it as something standing just past it lets it come: brake it to a
+    // stand, as an idling gearbox would creep on at a walk.
+    const bool heldShort =
+        remaining_ < settings_.keepBack && blockerDistance_ < settings_.keepBack + 1.0f;
+    if ((remaining_ < 1.5f || heldShort) && std::fabs(v) < 1.5f)
       return stop(bot) ? Progress::Arrived : Progress::Driving;
   } else if (remaining_ < 0.5f) {
     return Progress::Arrived;
