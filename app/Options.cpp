@@ -26,6 +26,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
                                   "play a bot task headless (walk, fight) and exit with its result");
   cli.add_option("--target", out.target, "the bot task's target object")->needs(autoplay);
   cli.add_flag("--hash", out.hash, "print a hash of the game state at exit");
+  cli.add_option("--record-audio", out.recordAudio,
+                 "headless: write the sound the game played to this WAV file at exit");
   autoplay->excludes(input)->excludes(record);
   record->excludes(input);
   try {

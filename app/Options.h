@@ -23,6 +23,7 @@ struct Options {
   std::string autoplay;     // a bot task to play headless
   std::string target;       // the bot task's target object
   bool hash = false;        // print the game state's hash at exit
+  std::string recordAudio;  // headless: write what the mixer played to this WAV at exit
 };
 
 // Parses argv; returns an exit code when the program should stop (help or a bad argument).

@@ -13,6 +13,7 @@
 #include "engine/anim/AnimatorService.h"
 #include "engine/anim/TweenService.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePhase.h"
@@ -199,10 +200,28 @@ int main(int argc, char** argv) {
   }
   std::printf("skyway: save data in %s\n", dataDir.c_str());
   if (!script.start(engine, options)) return 2;
-  if (!options.autoplay.empty()) {
-    const int rc = app::BotMode::run(engine, options);
-    if (options.hash) printHash(engine);
-    return rc;
+  // Headless runs can keep their soundtrack: the recorder stands in for the silent device.
+  engine::RecordingAudioDevice* recorder = nullptr;
+  if (!options.recordAudio.empty() && !windowed) {
+    auto device = std::make_unique<engine::RecordingAudioDevice>();
+    recorder = device.get();
+    engine.service<engine::AudioMixer>().setDevice(std::move(device));
   }
-  return windowed ? runWindowed(engine, options, script) : runHeadless(engine, options, script);
+  int rc = 0;
+  if (!options.autoplay.empty()) {
+    rc = app::BotMode::run(engine, options);
+    if (options.hash) printHash(engine);
+  } else {
+    rc = windowed ? runWindowed(engine, options, script) : runHeadless(engine, options, script);
+  }
+  if (recorder) {
+    std::string error;
+    if (recorder->writeWav(options.recordAudio, error))
+      std::printf("skyway: wrote %.1f s of sound to %s (peak %.3f, rms %.4f)\n",
+                  recorder->seconds(), options.recordAudio.c_str(), recorder->peak(),
+                  recorder->rms());
+    else
+      std::fprintf(stderr, "skyway: %s\n", error.c_str());
+  }
+  return rc;
 }

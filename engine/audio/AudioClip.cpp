@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/audio/SoundGenerator.h"
 #include "engine/audio/WavReader.h"
 #include "engine/core/Math.h"
 
@@ -78,6 +79,11 @@ std::shared_ptr<AudioClip> AudioClip::silence(float seconds, int sampleRate) {
 
 std::shared_ptr<AudioClip> AudioClip::fromProceduralPath(std::string_view path,
                                                          std::string& error) {
+  if (path.starts_with("proc:")) {
+    auto clip = SoundGenerator::make(path.substr(5));
+    if (!clip) error = "no generated sound named '" + std::string(path.substr(5)) + "'";
+    return clip;
+  }
   auto parts = splitColons(path);
   if (parts.size() < 2 || parts[0] != "clip") {
     error = "not a procedural clip path: '" + std::string(path) + "'";
@@ -102,6 +108,9 @@ namespace {
 const bool registered = [] {
   auto& lib = AssetLibrary::instance();
   lib.addLoader("clip:", [](std::string_view path, std::string& error) -> std::shared_ptr<Asset> {
+    return AudioClip::fromProceduralPath(path, error);
+  });
+  lib.addLoader("proc:", [](std::string_view path, std::string& error) -> std::shared_ptr<Asset> {
     return AudioClip::fromProceduralPath(path, error);
   });
   lib.addLoader(".wav", [](std::string_view path, std::string& error) -> std::shared_ptr<Asset> {

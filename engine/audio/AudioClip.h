@@ -6,6 +6,7 @@
 //   "clip:noise:<seconds>"       white noise (fixed seed, so every run sounds the same)
 //   "clip:click"                 a 5 ms decaying click
 //   "clip:silence:<seconds>"     zeros
+//   "proc:<name>"                one of the game's generated sounds (SoundGenerator)
 
 #include <memory>
 #include <string>

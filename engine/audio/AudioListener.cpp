@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -11,6 +13,14 @@ AudioMixer* mixer() {
   return e ? &e->service<AudioMixer>() : nullptr;
 }
 }  // namespace
+
+void AudioListener::onEnable() {
+  gameObject().engine().service<AudioMixer>().addListener(&transform());
+}
+
+void AudioListener::onDisable() {
+  gameObject().engine().service<AudioMixer>().removeListener(&transform());
+}
 
 float AudioListener::volume() {
   AudioMixer* m = mixer();

@@ -8,6 +8,10 @@ namespace engine {
 
 class AudioListener : public Component {
  public:
+  // The enabled listener tells the mixer where it stands, for sources that fade with distance.
+  void onEnable() override;
+  void onDisable() override;
+
   static float volume();
   static void setVolume(float v);
   static bool pause();

@@ -11,7 +11,46 @@ namespace engine {
 
 namespace {
 constexpr double kClockMarginSeconds = 1e-5;
+
+size_t slot(AudioGroup g) {
+  return g == AudioGroup::Music ? 1 : 0;
+}
+
 }  // namespace
+
+std::array<AudioMixer::GroupGate, 2>& AudioMixer::gates() {
+  static std::array<GroupGate, 2> all;
+  return all;
+}
+
+void AudioMixer::setGroupGate(AudioGroup group, GroupGate gate) {
+  gates()[slot(group)] = std::move(gate);
+}
+
+void AudioMixer::applyGates() {
+  // Asked outside the lock: a gate reads the game's settings and may take its time.
+  std::array<int, 2> verdict{-1, -1};
+  for (size_t i = 0; i < verdict.size(); ++i)
+    if (gates()[i]) verdict[i] = gates()[i]() ? 1 : 0;
+  std::lock_guard lock(mutex_);
+  for (size_t i = 0; i < verdict.size(); ++i)
+    if (verdict[i] >= 0) groupOn_[i] = verdict[i] == 1;
+}
+
+void AudioMixer::setGroupOn(AudioGroup group, bool on) {
+  std::lock_guard lock(mutex_);
+  groupOn_[slot(group)] = on;
+}
+
+bool AudioMixer::groupOn(AudioGroup group) const {
+  std::lock_guard lock(mutex_);
+  return groupOn_[slot(group)];
+}
+
+std::map<std::string, AudioMixer::StartCounts> AudioMixer::startCounts() const {
+  std::lock_guard lock(mutex_);
+  return startCounts_;
+}
 
 AudioMixer::AudioMixer(Engine& engine) : Service(engine) {
   runIn(FramePhase::Audio, 0, "AudioMixer", [this] { beginFrame(); });
@@ -42,7 +81,11 @@ void AudioMixer::setDevice(std::unique_ptr<AudioDevice> device) {
 AudioMixer::VoiceId AudioMixer::start(std::shared_ptr<const AudioClip> clip, double startFrame,
                                       const VoiceParams& p) {
   if (!clip) return 0;
+  applyGates();
   std::lock_guard lock(mutex_);
+  StartCounts& counts = startCounts_[clip->path()];
+  ++counts.started;
+  if (groupOn_[slot(p.group)] && !p.mute && p.volume > 0) ++counts.heard;
   VoiceId id = nextId_++;
   if (nextId_ == 0) nextId_ = 1;
   Voice v{std::move(clip), std::max(0.0, startFrame), p, false};
@@ -97,6 +140,25 @@ void AudioMixer::setPosition(VoiceId id, double frame) {
 size_t AudioMixer::voiceCount() const {
   std::lock_guard lock(mutex_);
   return voices_.size();
+}
+
+void AudioMixer::addListener(Transform* t) {
+  removeListener(t);
+  listeners_.emplace_back(t);
+}
+
+void AudioMixer::removeListener(Transform* t) {
+  std::erase_if(listeners_, [t](const Ref<Transform>& l) { return !l || l.get() == t; });
+}
+
+bool AudioMixer::listenerPosition(Vector3& out) const {
+  // Main thread only, like the sources that ask.
+  for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
+    if (const Transform* t = it->get()) {
+      out = t->position();
+      return true;
+    }
+  return false;
 }
 
 float AudioMixer::listenerVolume() const {
@@ -158,7 +220,10 @@ void AudioMixer::mix(float* out, int frames) {
     const size_t n = clip.frames();
     const double inc = static_cast<double>(std::max(0.0f, v.params.pitch)) * clip.sampleRate() /
                        static_cast<double>(sampleRate_);
-    const float gain = v.params.mute ? 0.0f : v.params.volume * listenerVolume_;
+    // A voice at pitch 0 is a stopped tape: silent, rather than one sample held as an offset.
+    const float gain = v.params.mute || !groupOn_[slot(v.params.group)] || inc <= 0
+                           ? 0.0f
+                           : v.params.volume * listenerVolume_;
     bool alive = true;
     for (int i = 0; i < frames && alive; ++i) {
       // Linear interpolation between neighbouring frames; a loop reads across its seam.
@@ -177,10 +242,42 @@ void AudioMixer::mix(float* out, int frames) {
     else
       ++it;
   }
+  limit(out, frames);
+}
+
+void AudioMixer::limit(float* out, int frames) {
+  // Many loud voices at once may sum past full scale. Rather than let the device cut the peaks
+  // flat, the whole mix is turned down at once to fit and let back up over about 50 ms. A mix
+  // that stays within full scale passes untouched.
+  const float release = 1.0f - std::exp(-1.0f / (0.05f * static_cast<float>(sampleRate_)));
+  for (int i = 0; i < frames; ++i) {
+    const float peak = std::max(std::fabs(out[2 * i]), std::fabs(out[2 * i + 1]));
+    const float target = peak > 1.0f ? 1.0f / peak : 1.0f;
+    if (target < limiterGain_)
+      limiterGain_ = target;
+    else
+      limiterGain_ += (target - limiterGain_) * release;
+    out[2 * i] *= limiterGain_;
+    out[2 * i + 1] *= limiterGain_;
+  }
 }
 
 void AudioMixer::beginFrame() {
-  if (!device_->pullsFromMixer()) advance(engine().clock().unscaledDeltaTime);
+  applyGates();
+  if (device_->pullsFromMixer()) return;
+  const double dt = engine().clock().unscaledDeltaTime;
+  if (!device_->recordsFrames()) {
+    advance(dt);
+    return;
+  }
+  // Whole frames only; the part of a frame left over is carried to the next.
+  recordCarry_ += dt * sampleRate_;
+  const int frames = static_cast<int>(recordCarry_);
+  recordCarry_ -= frames;
+  if (frames <= 0) return;
+  recordBuffer_.resize(2 * static_cast<size_t>(frames));
+  mix(recordBuffer_.data(), frames);
+  device_->record(recordBuffer_.data(), frames);
 }
 
 }  // namespace engine

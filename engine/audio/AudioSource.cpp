@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
 void AudioSource::describe(Fields& f) {
   Component::describe(f);
   f("clip", clip)("playOnAwake", playOnAwake)("volume", volume_)("pitch", pitch_)("mute", mute_)(
-      "loop", loop_);
+      "loop", loop_)("output", output)("spatialBlend", spatialBlend)("minDistance", minDistance)(
+      "maxDistance", maxDistance);
 }
 
 AudioMixer* AudioSource::mixer() const {
@@ -23,6 +26,30 @@ void AudioSource::onEnable() {
 
 void AudioSource::onDisable() {
   stop();
+}
+
+float AudioSource::distanceGain() const {
+  if (!(spatialBlend > 0)) return 1.0f;
+  Vector3 ear;
+  if (!mixer()->listenerPosition(ear)) return 1.0f;
+  const float d = glm::length(transform().position() - ear);
+  const float near = std::max(0.01f, minDistance);
+  const float far = std::max(near, maxDistance);
+  float heard = near / std::max(d, near);
+  // The last fifth before maxDistance fades to nothing, so a source walks out of earshot
+  // rather than stopping dead at the edge.
+  const float edge = 0.2f * far;
+  if (edge > 0) heard *= std::clamp((far - d) / edge, 0.0f, 1.0f);
+  const float blend = std::min(spatialBlend, 1.0f);
+  return 1.0f + (heard - 1.0f) * blend;
+}
+
+VoiceParams AudioSource::mainParams() const {
+  return VoiceParams{volume_ * distanceGain(), pitch_, mute_, loop_, output};
+}
+
+void AudioSource::lateUpdate() {
+  if (spatialBlend > 0 && (voice_ || !oneShots_.empty())) pushParams();
 }
 
 void AudioSource::play() {
@@ -46,7 +73,7 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     return;
   }
   dropFinishedOneShots();
-  VoiceParams p{volume_ * volumeScale, pitch_, mute_, false};
+  VoiceParams p{volume_ * volumeScale * distanceGain(), pitch_, mute_, false, output};
   AudioMixer::VoiceId id = mixer()->start(std::move(oneShot), 0, p);
   if (paused_) mixer()->setPaused(id, true);
   oneShots_.push_back(OneShot{id, volumeScale});
@@ -91,9 +118,10 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::pushParams() {
   AudioMixer* m = mixer();
-  if (voice_) m->setParams(voice_, mainParams());
+  const float gain = distanceGain();
+  if (voice_) m->setParams(voice_, VoiceParams{volume_ * gain, pitch_, mute_, loop_, output});
   for (const OneShot& o : oneShots_)
-    m->setParams(o.id, VoiceParams{volume_ * o.scale, pitch_, mute_, false});
+    m->setParams(o.id, VoiceParams{volume_ * o.scale * gain, pitch_, mute_, false, output});
 }
 
 void AudioSource::setVolume(float v) {
@@ -127,6 +155,37 @@ void AudioSource::setTime(float seconds) {
     m->setPosition(voice_, static_cast<double>(seconds) * voiceClip_->sampleRate());
   else
     startTime_ = seconds;
+}
+
+void AudioSource::playClipOn(GameObject& object, const std::shared_ptr<AudioClip>& clip,
+                             float volumeScale) {
+  if (!clip) return;
+  // Never the music: a player's object may carry its walking music's source.
+  AudioSource* source = nullptr;
+  for (AudioSource* s : object.getComponents<AudioSource>())
+    if (s->output == AudioGroup::Effects) {
+      source = s;
+      break;
+    }
+  // Such sounds come from a place in the world: near the camera they are at full volume, across
+  // the city they are gone.
+  if (!source)
+    source = object.addComponent<AudioSource>([](AudioSource& s) {
+      s.playOnAwake = false;
+      s.spatialBlend = 1;
+      s.minDistance = 6;
+      s.maxDistance = 150;
+    });
+  source->playOneShot(clip, volumeScale);
+}
+
+void AudioSource::playDetached(Engine& engine, const std::shared_ptr<AudioClip>& clip, float volume,
+                               AudioGroup group) {
+  if (!clip) return;
+  VoiceParams p;
+  p.volume = std::clamp(volume, 0.0f, 1.0f);
+  p.group = group;
+  engine.service<AudioMixer>().start(clip, 0, p);
 }
 
 SKYWAY_REGISTER(AudioSource)

@@ -16,10 +16,17 @@ class AudioSource : public Component {
  public:
   std::shared_ptr<AudioClip> clip;
   bool playOnAwake = true;
+  AudioGroup output = AudioGroup::Effects;  // the setting that switches this source on and off
+  // 0: heard alike everywhere (music, the interface); 1: fades with the distance to the
+  // listener, full within minDistance, as minDistance / distance beyond, silent at maxDistance.
+  float spatialBlend = 0;
+  float minDistance = 1;
+  float maxDistance = 500;
 
   void describe(Fields& f) override;
   void onEnable() override;
   void onDisable() override;
+  void lateUpdate() override;  // a source that fades follows the listener's distance
 
   void play();
   void playOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.0f);
@@ -27,6 +34,16 @@ class AudioSource : public Component {
   void pause();
   void unPause();
   bool isPlaying() const;
+
+  // Plays `clip` once on the first effects source of `object`, adding one there when it has
+  // none: for the weapons, steps and pick-ups that sound without a source set up for them.
+  // Nothing happens without a clip.
+  static void playClipOn(GameObject& object, const std::shared_ptr<AudioClip>& clip,
+                         float volumeScale = 1.0f);
+  // Plays `clip` once on no object at all, so it runs to its end even when what made it is
+  // switched off or removed at once (a button that closes its own panel).
+  static void playDetached(Engine& engine, const std::shared_ptr<AudioClip>& clip,
+                           float volume = 1.0f, AudioGroup group = AudioGroup::Effects);
 
   float volume() const { return volume_; }
   void setVolume(float v);
@@ -47,7 +64,8 @@ class AudioSource : public Component {
     float scale;
   };
   AudioMixer* mixer() const;
-  VoiceParams mainParams() const { return VoiceParams{volume_, pitch_, mute_, loop_}; }
+  VoiceParams mainParams() const;
+  float distanceGain() const;
   void pushParams();
   void dropFinishedOneShots() const;
 

@@ -1,16 +1,21 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+
 namespace engine {
 
 SKYWAY_REGISTER(Button).base<Selectable>().method("Press", &Button::press);
 
 void Button::describe(Fields& f) {
   Selectable::describe(f);
-  f("onClick", onClick)("onDown", onDown)("onUp", onUp);
+  f("onClick", onClick)("onDown", onDown)("onUp", onUp)("clickSound", clickSound);
 }
 
 void Button::press() {
-  if (isInteractable()) onClick.invoke();
+  if (!isInteractable()) return;
+  AudioSource::playDetached(gameObject().engine(), clickSound);
+  onClick.invoke();
 }
 
 void Button::onPointerDown(PointerEventData& e) {

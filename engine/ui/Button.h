@@ -3,6 +3,9 @@
 // scene binds "finger on the pad" to these). Scene files wire each event to operations by name;
 // code adds listeners.
 
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -11,8 +14,9 @@ namespace engine {
 class Button : public Selectable {
  public:
   UiEvent<> onClick;
-  UiEvent<> onDown;  // pointer went down on the button
-  UiEvent<> onUp;    // that pointer was released, wherever it is
+  UiEvent<> onDown;                       // pointer went down on the button
+  UiEvent<> onUp;                         // that pointer was released, wherever it is
+  std::shared_ptr<AudioClip> clickSound;  // heard on every click, even one that closes the panel
 
   void describe(Fields& f) override;
 

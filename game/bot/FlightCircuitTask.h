@@ -1,17 +1,17 @@
 #pragma once
 // "flight:circuit": the player walks to the aeroplane on the strip, boards it with "FLY", takes
-// off along the strip, flies a left-hand circuit round it (a rectangle over the city blocks and
-// back to the strip's far end), lands on the strip, brakes to a stop and gets out with "EXIT".
-// In the air the bot is a pilot on the touch law: where the pointer sits off the screen's centre
-// is the stick, the pointer held down is full throttle, let go is idle. It reads the aeroplane's
-// attitude off the scene the way a pilot reads the instruments, and holds "BRAKE" on the rollout.
+// off along the strip on the touch law and climbs out; then "AUTO" hands the aeroplane to the
+// autopilot, which flies the circuit's corners round the strip (a left-hand rectangle over the
+// city and the water) while the bot keeps its hands off, then turns onto the final and flies
+// down the centre line onto the strip; the bot's hand on the roll axis lines it up on the way.
+// On the wheels the bot takes over with "AUTO" again, holds the stick forward and "BRAKE" to a
+// stop and gets out with "EXIT".
 
 #include <string>
-#include <vector>
 
 #include "engine/core/Math.h"
 #include "game/bot/BotTask.h"
-#include "game/bot/NavWalker.h"
+#include "game/bot/FlightPilot.h"
 
 namespace engine {
 class GameObject;
@@ -23,48 +23,31 @@ class FlightCircuitTask : public BotTask {
  public:
   static constexpr const char* kPlane = "CityPlane";
   static constexpr const char* kBoardingZone = "PlaneBoardingZone";
+  static constexpr const char* kTarget = "FlightTarget";
+  static constexpr const char* kAutoButton = "FlightAuto";
+  static constexpr const char* kStrip = "Airstrip";
 
-  double timeLimit() const override { return 480.0; }
+  double timeLimit() const override { return 600.0; }
   BotStatus begin(Bot& bot) override;
   BotStatus tick(Bot& bot) override;
   std::string progress(Bot& bot) const override;
 
-  // What the bot reads off the aeroplane each frame, in degrees and metres.
-  struct Instruments {
-    engine::Vector3 position{0}, velocity{0};
-    float heading = 0;  // about +Y, 0 along +Z, 90 along +X
-    float pitch = 0;    // nose up positive
-    float bank = 0;     // right wing down positive
-    float speed = 0;
-  };
-  static Instruments read(const engine::GameObject& plane);
-  // The pointer offset (fractions of the screen from its centre) that steers toward a bank and
-  // a pitch; the sign of each axis is what the bot measured when it first moved the stick.
-  struct Stick {
-    float x = 0, y = 0;
-  };
-
  private:
-  enum class Phase { Walk, Board, Roll, Climb, Circuit, Final, Rollout, Exit, Done };
+  enum class Phase { Board, TakeOff, Engage, Circuit, Release, Rollout, Exit, Done };
   void setPhase(Bot& bot, Phase p, const std::string& what);
-  // Writes the pointer for the coming frame: stick offsets and the share of full throttle.
-  void fly(Bot& bot, const Stick& s, float power);
-  // Puts a finger on the HUD's "BRAKE" button or takes it off.
-  void holdBrake(Bot& bot, bool on);
-  Stick steerTo(const Instruments& in, float headingWanted, float heightWanted, float maxBank,
-                float maxPitch, float minPitch) const;
+  // What the "AUTO" button's label says: the autopilot flying.
+  bool autopilotOn(Bot& bot) const;
+  // Inside the strip's bounds on the ground plane.
+  bool onStrip(Bot& bot, const engine::Vector3& p) const;
 
-  Phase phase_ = Phase::Walk;
-  // The strip lies off the city's walkable mesh: the last leg crosses open ground.
-  NavWalker walker_{NavWalker::Settings{1.5f, 0.75f, 600.0f, 3.0f, 4}};
-  engine::GameObject* plane_ = nullptr;
-  double phaseStart_ = 0, lastTap_ = -1e9;
-  std::vector<engine::Vector3> corners_;
-  size_t corner_ = 0;
-  float stripZ_ = 0, stripY_ = 0, stripStartX_ = 0;
+  Phase phase_ = Phase::Board;
+  FlightPilot pilot_;
+  engine::GameObject* target_ = nullptr;
+  double phaseStart_ = 0;
+  engine::Vector3 lastTarget_{0};
+  int cornersTaken_ = 0;
   float topHeight_ = 0, topSpeed_ = 0, touchdownX_ = 0;
-  bool brakeHeld_ = false;
-  float duty_ = 0;  // the part-power finger's running share
+  engine::Vector3 stoppedAt_{0};
 };
 
 }  // namespace bot

@@ -46,6 +46,8 @@ void RouteDriver::start(engine::GameObject& vehicle, std::vector<Vector3> points
   for (size_t i = 1; i < points_.size(); ++i)
     lengths_[i] = lengths_[i - 1] + math::distance(points_[i - 1], points_[i]);
   remaining_ = lengths_.back();
+  pushingSince_ = -1;
+  backingUntil_ = -1;
 }
 
 float RouteDriver::along(const Vector3& p) const {
@@ -88,15 +90,20 @@ float RouteDriver::lookForTraffic() const {
   // Other vehicles on its line ahead: parked ones at the kerb beside the line do not count.
   const float here = along(flat(vehicle_->transform().position()));
   float gap = 1e9f;
-  for (driving::TrafficAI* other : vehicle_->engine().findObjectsOfType<driving::TrafficAI>()) {
-    if (&other->gameObject() == vehicle_.get() || !other->isActiveAndEnabled()) continue;
-    const Vector3 p = flat(other->transform().position());
+  auto consider = [&](const engine::GameObject& other) {
+    const Vector3 p = flat(other.transform().position());
     const float s = along(p);
     const float ahead = s - here;
-    if (ahead <= 0 || ahead > settings_.trafficRange) continue;
-    if (math::distance(p, pointAt(s)) > settings_.trafficLane) continue;
+    if (ahead <= 0 || ahead > settings_.trafficRange) return;
+    if (math::distance(p, pointAt(s)) > settings_.trafficLane) return;
     gap = std::min(gap, ahead);
-  }
+  };
+  for (driving::TrafficAI* other : vehicle_->engine().findObjectsOfType<driving::TrafficAI>())
+    if (&other->gameObject() != vehicle_.get() && other->isActiveAndEnabled())
+      consider(other->gameObject());
+  // People crossing the road, too: a driver brakes for them.
+  for (engine::GameObject* person : vehicle_->engine().findObjectsWithTag("Human"))
+    if (person->activeInHierarchy()) consider(*person);
   return gap;
 }
 
@@ -132,6 +139,20 @@ RouteDriver::Progress RouteDriver::step(Bot& bot) {
   const float end = lengths_.back() + settings_.stopBeyond;
   remaining_ = std::max(0.0f, end - s);
   const float v = forwardSpeed();
+  const double now = bot.time();
+  if (backingUntil_ > now) {
+    // Backing off something it pushed against (a lamp post, a body in the road): the brake
+    // pedal drives a standing automatic backwards, the wheel turned the other way.
+    bot.controls().setButton("Throttle", false);
+    bot.controls().setButton("Brake", true);
+    bot.controls().setButton("SteerLeft", !backSteerRight_);
+    bot.controls().setButton("SteerRight", backSteerRight_);
+    return Progress::Driving;
+  }
+  if (backingUntil_ >= 0) {
+    backingUntil_ = -1;
+    pushingSince_ = -1;
+  }
 
   // Steering: toward a point ahead on the line, a shorter look at low speed.
   const float look = std::max(3.0f, std::min(settings_.lookAhead, 2.0f + std::fabs(v) * 0.8f));
@@ -152,7 +173,17 @@ RouteDriver::Progress RouteDriver::step(Bot& bot) {
   const bool overshot = s > end;
   if (overshot) wanted = 0;
   // At a stand the automatic gearbox takes a held brake pedal for reverse: let go before that.
-  bot.controls().setButton("Throttle", v < wanted - 0.5f);
+  const bool throttle = v < wanted - 0.5f;
+  bot.controls().setButton("Throttle", throttle);
+  if (throttle && std::fabs(v) < 0.3f) {
+    if (pushingSince_ < 0) pushingSince_ = now;
+    if (now - pushingSince_ > settings_.stuckSeconds) {
+      backingUntil_ = now + settings_.backOffSeconds;
+      backSteerRight_ = angle < 0;
+    }
+  } else {
+    pushingSince_ = -1;
+  }
   bot.controls().setButton("Brake", v > wanted + 1.0f && v > 0.6f);
 
   if ((remaining_ < 1.5f || overshot) && std::fabs(v) < settings_.standSpeed) {

@@ -29,6 +29,8 @@ class RouteDriver {
     float stopBeyond = 0.0f;         // m past the last point it aims to stand
     float braking = 2.5f;            // m/s^2 it plans its stop with
     float standSpeed = 1.0f;         // m/s that counts as standing
+    float stuckSeconds = 2.0f;       // pushing without moving this long: back off
+    float backOffSeconds = 1.5f;
     float trafficRange = 16.0f;      // m ahead it looks for other vehicles
     float trafficLane = 2.2f;        // m either side of its line that counts as its lane
     float crossingLook = 2.5f;       // s ahead it checks other vehicles' courses against its own
@@ -72,6 +74,9 @@ class RouteDriver {
   engine::Ref<engine::GameObject> vehicle_;
   std::vector<engine::Vector3> points_;
   std::vector<float> lengths_;  // metres from the start to each point
+  double pushingSince_ = -1;
+  double backingUntil_ = -1;
+  bool backSteerRight_ = false;
   float remaining_ = 0;
   float trafficGap_ = 1e9f;
   bool crossing_ = false;

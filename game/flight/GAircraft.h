@@ -552,6 +552,7 @@ class GAircraft : public engine::Component {
             {(y * w + x * z) * 2, (-x * w + z * y) * 2, 1 + (-(x * x) - y * y) * 2}};
   }
   void processDrive(GDriveDesc& d, engine::GameObject& obj, bool labeled, GPivot::Registry& pivots);
+  void engineSound(const LabeledSurfaceMiscDesc& m, engine::AudioSource& s, float rpm);
   void processBasicRotor(GDriveDesc& d, engine::GameObject& obj, float u, float cf, float cs);
   float axisValue(TAxisSource source, float a, float k, float keyValue, float current) const;
   void prepareTrailLine(engine::GameObject& child, GTrailDesc& t);

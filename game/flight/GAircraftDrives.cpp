@@ -1,8 +1,10 @@
 // Drives: engines, propellers, rotors and the basic rotor model.
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -70,13 +72,28 @@ void GAircraft::SetDrives(float engine_throttle) {
     auto& m = *labeled_surfacemisc[static_cast<size_t>(i)];
     engine::GameObject* g = m.sceneObject.get();
     if (!g || !(m.lospeed || m.hispeed)) continue;
+    const float rpm = GPivot::getAnyPivot(pivots, m.rpmSlot, m.pivotId, ".rpm");
+    if (auto* sound = g->getComponent<engine::AudioSource>()) engineSound(m, *sound, rpm);
     engine::Component* r = meshRendererOf(*g);
     if (!r) continue;
-    const float rpm = GPivot::getAnyPivot(pivots, m.rpmSlot, m.pivotId, ".rpm");
     if (m.lospeed)
       r->setEnabled(rpm < m.rpmThreshold);
     else
       r->setEnabled(rpm >= m.rpmThreshold);
+  }
+}
+
+void GAircraft::engineSound(const LabeledSurfaceMiscDesc& m, engine::AudioSource& s, float rpm) {
+  // The sound points hand over at the same threshold as the meshes: the low one idles up to it,
+  // the high one runs above it, each rising in pitch with the revolutions. A stopped engine is
+  // silent.
+  const float x = m.rpmThreshold > 0 ? std::fabs(rpm) / m.rpmThreshold : 0.0f;
+  if (m.lospeed) {
+    s.setMute(x <= 0.01f || x >= 1.0f);
+    s.setPitch(0.5f + 0.5f * std::min(x, 1.0f));
+  } else {
+    s.setMute(x < 1.0f);
+    s.setPitch(std::clamp(x, 1.0f, 2.0f));
   }
 }
 
@@ -163,7 +180,10 @@ void GAircraft::processDrive(GDriveDesc& d, engine::GameObject& obj, bool labele
         prop_vn = prop_v * std::cos(prop_a);
         const engine::Vector3 bv = rb ? rb->velocity() : engine::Vector3{0};
         const float inflow = glm::dot(rootForward_, bv + neg_windspeed);
-        prop_vnd = inflow < prop_vn ? prop_vn - inflow : prop_vn;
+        // The blades push only the air they overtake: an inflow at or past their pitch speed
+        // gives no thrust (and never a reversed one). Taking the whole blade speed there instead
+        // would make a throttled-back propeller at speed push harder than a full-power one.
+        prop_vnd = std::max(prop_vn - inflow, 0.0f);
         d.drive_output = prop_o * prop_vnd * prop_vnd;
         d.bladeWashSpeed = prop_vnd;
         break;

@@ -63,10 +63,14 @@ std::shared_ptr<engine::AudioClip> clip(const char* path) {
   return c;
 }
 
+// Vehicles are heard from where they are: loud alongside, gone a few streets away.
 engine::AudioSource* sound(GameObject& g, const char* path, bool loop, float volume) {
   auto* s = g.addComponent<engine::AudioSource>([&](engine::AudioSource& a) {
     a.clip = path ? clip(path) : nullptr;
     a.playOnAwake = false;
+    a.spatialBlend = 1;
+    a.minDistance = 6;
+    a.maxDistance = 120;
   });
   s->setLoop(loop);
   s->setVolume(volume);
@@ -168,14 +172,14 @@ GameObject* carBase(const std::string& name, const CarShape& s, CarComponents** 
   GameObject* bonnet = node(*root, "BonnetView", {0, 0.95f, 0.6f});
   GameObject* d = driver(*root, seat->transform().localPosition(), s.shirt);
 
-  engine::AudioSource* hum = sound(*root, "clip:tone:70:1", true, 0.25f);
+  engine::AudioSource* hum = sound(*root, "proc:engine", true, 0.3f);
   engine::AudioSource* doorAudio = sound(*root, nullptr, false, 1.0f);
   root->addComponent<driving::CarPhysics>([&](driving::CarPhysics& p) {
     p.wheels = {fl, fr, rl, rr};
     p.engineSound = hum;
     p.doorAudio = doorAudio;
-    p.doorOpenSound = clip("clip:click");
-    p.doorCloseSound = clip("clip:click");
+    p.doorOpenSound = clip("proc:door_open");
+    p.doorCloseSound = clip("proc:door_close");
   });
   root->addComponent<driving::VehicleStatus>();
   root->addComponent<driving::TrafficAI>();
@@ -188,8 +192,8 @@ GameObject* carBase(const std::string& name, const CarShape& s, CarComponents** 
     c.cameraViewSetting.distance = 6;
     c.cameraViewSetting.height = 1.6f;
     c.cameraViewSetting.Angle = 12;
-    c.dialogue = {clip("clip:tone:330:0.6")};
-    c.deathSoundClips = {clip("clip:noise:0.4")};
+    c.dialogue = {clip("proc:hurt")};
+    c.deathSoundClips = {clip("proc:cry")};
   });
   return root;
 }
@@ -232,6 +236,10 @@ GameObject* VehicleTemplates::buildPoliceCar() {
   root->getComponent<driving::VehicleStatus>()->status = driving::TrafficStatus::PoliceCar;
   auto* ai = root->getComponent<driving::TrafficAI>();
   ai->policeSpeed = 80;
+  // Sounding from the moment the car is called until it is removed.
+  engine::AudioSource* siren =
+      sound(*node(*root, "Siren", {0, 0.95f, -0.1f}), "proc:siren", true, 0.45f);
+  siren->playOnAwake = true;
   return root;
 }
 
@@ -264,7 +272,7 @@ GameObject* VehicleTemplates::buildBike() {
   GameObject* h = handle(*root, {-1.0f, -0.6f, 0}, 2.6f, 2.6f);
   GameObject* seat = node(*lean, "SitPoint", {0, -0.05f, -0.3f});
   GameObject* rider = driver(*root, seat->transform().position(), {0.5f, 0.1f, 0.1f});
-  engine::AudioSource* hum = sound(*root, "clip:tone:95:1", true, 0.2f);
+  engine::AudioSource* hum = sound(*root, "proc:engine_bike", true, 0.25f);
   root->addComponent<driving::BikePhysics>([&](driving::BikePhysics& p) {
     p.wheels = {front, rear};
     p.leanModel = lean;
@@ -286,7 +294,7 @@ GameObject* VehicleTemplates::buildBike() {
     b.cameraViewSetting.distance = 4.5f;
     b.cameraViewSetting.height = 1.4f;
     b.cameraViewSetting.Angle = 12;
-    b.deathSoundClips = {clip("clip:noise:0.4")};
+    b.deathSoundClips = {clip("proc:cry")};
   });
   return root;
 }
@@ -317,6 +325,8 @@ GameObject* VehicleTemplates::buildTank() {
     r.setUseGravity(false);
   });
   missile->addComponent<shooter::Projectile>([](shooter::Projectile& p) { p.lifeTime = 5; });
+  // Heard as each copy leaves the barrel.
+  sound(*missile, "proc:missile", false, 0.8f)->playOnAwake = true;
   part(*missile, "MissileBody", {0, 0, 0}, {0.16f, 0.4f, 0.16f}, {0.8f, 0.8f, 0.75f, 1},
        PrimitiveType::Capsule, {90, 0, 0});
   missile->setActive(false);
@@ -328,6 +338,7 @@ GameObject* VehicleTemplates::buildTank() {
   physics->brakeTorque = 9000;
   physics->highSpeedSteerAngle = 15;
   physics->airDrag = 2.0f;
+  if (engine::AudioSource* hum = physics->engineSound.get()) hum->clip = clip("proc:engine_heavy");
   board->isWeaponaryVehicle = true;
   board->myVehicle = CarComponents::vehicleType::Tank;
   board->Missile = missile;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -49,6 +50,7 @@ void MeleeHitBox::onTriggerEnter(engine::Collider& other) {
   d.direction = engine::math::normalized(victim.transform().position() - transform().position());
   d.kind = "melee";
   const engine::Ref<MeleeWeapon> alive(w);
+  engine::AudioSource::playClipOn(w->gameObject(), w->hitSound);
   target->takeDamage(d);
   if (alive) w->onStrike.raise(*target);
 }

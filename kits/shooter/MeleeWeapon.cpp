@@ -1,5 +1,6 @@
 #include "kits/shooter/MeleeWeapon.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "kits/shooter/MeleeHitBox.h"
 #include "kits/shooter/ShootingWeapon.h"
@@ -23,13 +24,15 @@ engine::GameObject* MeleeWeapon::wielder() const {
 }
 
 void MeleeWeapon::setActiveHitBoxes(bool on) {
+  if (on && !active_) engine::AudioSource::playClipOn(gameObject(), swingSound);
   active_ = on;
   for (auto& b : hitBoxes)
     if (MeleeHitBox* box = b.get()) box->setActive(on);
 }
 
 void MeleeWeapon::describe(engine::Fields& f) {
-  f("damage", damage)("hitBoxes", hitBoxes)("owner", owner);
+  f("damage", damage)("hitBoxes", hitBoxes)("owner", owner)("swingSound", swingSound)("hitSound",
+                                                                                      hitSound);
 }
 
 }  // namespace shooter

@@ -3,7 +3,10 @@
 // children when not listed) and who wields it. The wielder's animation switches the hit boxes
 // on and off (through WeaponManager's enableMeleeHitBoxes / disableMeleeHitBoxes events).
 
+#include <memory>
 #include <vector>
+
+#include "engine/audio/AudioClip.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -19,7 +22,9 @@ class MeleeWeapon : public engine::Component {
   // ---- Saved fields.
   float damage = 20.0f;  // at 100 % of a hit box
   std::vector<engine::Ref<MeleeHitBox>> hitBoxes;
-  engine::Ref<engine::GameObject> owner;  // the wielder: never hit, reported as the sender
+  engine::Ref<engine::GameObject> owner;          // the wielder: never hit, reported as the sender
+  std::shared_ptr<engine::AudioClip> swingSound;  // as the hit boxes come on
+  std::shared_ptr<engine::AudioClip> hitSound;    // for each blow that lands
 
   void setActiveHitBoxes(bool on);
   bool hitBoxesActive() const { return active_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -87,6 +88,7 @@ bool ShootingWeapon::shoot(const Vector3& origin, const Vector3& direction,
   s.dropOffStart = dropOffStart;
   s.dropOffEnd = dropOffEnd;
   const Vector3 dir = math::normalized(direction);
+  engine::AudioSource::playClipOn(gameObject(), shotSound, shotVolume);
   const engine::Ref<ShootingWeapon> self(this);
   for (int i = 0; i < std::max(1, projectilesPerShot); ++i) {
     const Vector3 d = scatter(dir, spread);
@@ -125,7 +127,8 @@ void ShootingWeapon::describe(engine::Fields& f) {
       "reloadTime", reloadTime)("range", range)("spread", spread)(
       "projectilesPerShot", projectilesPerShot)("minDamage", minDamage)("maxDamage", maxDamage)(
       "dropOffStart", dropOffStart)("dropOffEnd", dropOffEnd)("ignoreTags", ignoreTags)(
-      "hitLayer", hitLayer)("muzzle", muzzle)("effects", effects);
+      "hitLayer", hitLayer)("muzzle", muzzle)("effects", effects)("shotSound", shotSound)(
+      "shotVolume", shotVolume);
 }
 
 }  // namespace shooter

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -39,6 +40,8 @@ class ShootingWeapon : public engine::Component {
   int hitLayer = static_cast<int>(engine::Physics::kDefaultRaycastLayers);
   engine::Ref<engine::GameObject> muzzle;  // where shots leave; this object when not set
   HitEffectSettings effects;
+  std::shared_ptr<engine::AudioClip> shotSound;  // played on this object at every shot
+  float shotVolume = 1.0f;                       // of that sound
 
   // ---- State.
   bool isReloading() const { return reloading_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -335,6 +336,14 @@ void ThirdPersonController::fixedUpdate() {
   const Vector3 moved = end - start;
   velocity_ = (moved - carried) / h;
   if (grounded_) velocity_.y = 0;
+  if (grounded_ && footstepSound && strideLength > 0) {
+    // Distance walked, not ridden: standing on a moving platform makes no steps.
+    strideTravelled_ += glm::length(flat(moved - carried));
+    if (strideTravelled_ >= strideLength) {
+      strideTravelled_ = std::fmod(strideTravelled_, strideLength);
+      engine::AudioSource::playClipOn(gameObject(), footstepSound, crouching_ ? 0.4f : 1.0f);
+    }
+  }
   if (body_->isKinematic())
     body_->movePosition(end);
   else
@@ -371,7 +380,8 @@ void ThirdPersonController::describe(engine::Fields& f) {
       "turnSpeed", turnSpeed)("jumpSpeed", jumpSpeed)("gravityMultiplier", gravityMultiplier)(
       "maxFallSpeed", maxFallSpeed)("stepOffset", stepOffset)("slopeLimit", slopeLimit)(
       "skinWidth", skinWidth)("crouchHeight", crouchHeight)("collisionMask", collisionMask)(
-      "useRootRotation", useRootRotation);
+      "useRootRotation", useRootRotation)("footstepSound", footstepSound)("strideLength",
+                                                                          strideLength);
 }
 
 }  // namespace shooter

@@ -7,6 +7,7 @@
 // kinematic one by moves; disabling this component stops the character where it is.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,7 @@
 
 namespace engine {
 class Animator;
+class AudioClip;
 class CapsuleCollider;
 class Rigidbody;
 class Transform;
@@ -44,6 +46,8 @@ class ThirdPersonController : public engine::Component {
   float crouchHeight = 1.1f;
   int collisionMask = static_cast<int>(engine::Physics::kDefaultRaycastLayers);
   bool useRootRotation = true;  // false: never turns the object (scripted sequences)
+  std::shared_ptr<engine::AudioClip> footstepSound;  // one per stride on the ground
+  float strideLength = 1.4f;                         // metres walked between two steps
 
   // ---- Input, written by the input component (or a test, a bot, a script) every frame.
   engine::Vector3 moveInput{0};  // world-space, horizontal, length up to 1
@@ -121,6 +125,7 @@ class ThirdPersonController : public engine::Component {
   bool sprinting_ = false;
   bool jumping_ = false;
   float verticalSpeed_ = 0;
+  float strideTravelled_ = 0;
   engine::Vector3 horizontalVelocity_{0};
   engine::Vector3 velocity_{0};
   engine::Vector3 groundNormal_{0, 1, 0};

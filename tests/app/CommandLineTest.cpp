@@ -196,3 +196,14 @@ TEST_F(CommandLine, ConflictingModesAreRefused) {
 }
 
 }  // namespace
+
+// The soundtrack of a headless run, kept for a listen or a level check.
+TEST_F(CommandLine, RecordAudioWritesWhatTheMixerPlayed) {
+  const std::string wav = (fs::path(file("marker", "")).parent_path() / "run.wav").string();
+  const Outcome r = skyway("--headless --scene gameplay --frames 120 --record-audio '" + wav + "'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("skyway: wrote 2.0 s of sound to " + wav), std::string::npos) << r.out;
+  // 16-bit stereo at 22.05 kHz after a 44-byte header: two seconds of it.
+  ASSERT_TRUE(fs::exists(wav));
+  EXPECT_NEAR(static_cast<double>(fs::file_size(wav)), 44 + 2.0 * 22050 * 4, 4 * 2);
+}

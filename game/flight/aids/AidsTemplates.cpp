@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshFilter.h"
@@ -25,6 +29,9 @@ using engine::Vector3;
 
 namespace {
 
+// Degrees each wing is raised toward its tip.
+constexpr float kDihedral = 2;
+
 void paint(GameObject& g, const Color& c,
            engine::PrimitiveType shape = engine::PrimitiveType::Box) {
   g.addComponent<engine::MeshFilter>()->mesh = shape;
@@ -44,6 +51,39 @@ GameObject* child(GameObject& root, const std::string& prefix) {
   for (size_t i = 0; i < t.childCount(); ++i)
     if (t.getChild(i).gameObject().name().rfind(prefix, 0) == 0) return &t.getChild(i).gameObject();
   return nullptr;
+}
+
+std::shared_ptr<engine::AudioClip> clip(const char* path) {
+  std::string error;
+  return std::dynamic_pointer_cast<engine::AudioClip>(
+      engine::AssetLibrary::instance().load(path, error));
+}
+
+engine::AudioSource* sound(GameObject& g, const char* path, bool loop, bool playOnAwake,
+                           float volume) {
+  // Aircraft carry far: full within 15 m, fading out over a few hundred.
+  auto* s = g.addComponent<engine::AudioSource>([&](engine::AudioSource& a) {
+    a.clip = clip(path);
+    a.playOnAwake = playOnAwake;
+    a.spatialBlend = 1;
+    a.minDistance = 15;
+    a.maxDistance = 400;
+  });
+  s->setLoop(loop);
+  s->setVolume(volume);
+  return s;
+}
+
+// A looping engine sound on each engine-sound point below `g`: the aircraft mutes and pitches
+// them by the revolutions of the drive each point names.
+void engineSounds(GameObject& g, const char* path, float volume) {
+  const std::string& n = g.name();
+  if (n.find("_enginelospeed_") != std::string::npos ||
+      n.find("_enginehispeed_") != std::string::npos)
+    sound(g, path, true, true, volume);
+  engine::Transform& t = g.transform();
+  for (size_t i = 0; i < t.childCount(); ++i)
+    engineSounds(t.getChild(i).gameObject(), path, volume);
 }
 
 void replaceInName(GameObject& g, const std::string& from, const std::string& to) {
@@ -97,16 +137,31 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
   for (size_t i = 0; i < t.childCount(); ++i) {
     GameObject& c = t.getChild(i).gameObject();
     // The laws read ailerons above 0.5 as a roll to the right; the stock rig rolls left there.
+    // The autopilot's goto law commands a fifth of the ailerons' travel: they throw wider
+    // than the stock rig's so that fifth still rolls the aeroplane into and out of a turn.
     replaceInName(c, "axis1:ailerons_axis1min:-15_axis1max:15_",
-                  "axis1:cailerons_axis1min:15_axis1max:-15_");
+                  "axis1:cailerons_axis1min:40_axis1max:-40_");
     replaceInName(c, "axis1:ailerons_axis1min:15_axis1max:-15_",
-                  "axis1:cailerons_axis1min:-15_axis1max:15_");
+                  "axis1:cailerons_axis1min:-40_axis1max:40_");
+    // The goto law lowers the flaps below 100 m/s, that is always on this aeroplane: a few
+    // degrees keep the circuit from sinking.
+    replaceInName(c, "flapsdown_axis1max:30_", "flapsdown_axis1max:5_");
+    // A little dihedral on the wings and their surfaces: hands-off the aeroplane rolls back
+    // toward level instead of tightening a turn into a spiral.
+    const std::string& n = c.name();
+    const bool left = n.rfind("wingLeft", 0) == 0 || n.rfind("aileronLeft", 0) == 0 ||
+                      n.rfind("flapLeft", 0) == 0;
+    const bool right = n.rfind("wingRight", 0) == 0 || n.rfind("aileronRight", 0) == 0 ||
+                       n.rfind("flapRight", 0) == 0;
+    if (left || right) c.transform().setLocalEulerAngles({0, 0, left ? -kDihedral : kDihedral});
     replaceInName(c, "axis1:elevator_", "axis1:celevator_");
     replaceInName(c, "axis1:rudder_", "axis1:crudder_");
     replaceInName(c, "drive_type:propeller_",
                   "drive_type:propeller_powerControlByPivot:cthrottle_");
   }
 
+  // Damped roll and pitch, so the laws' slow filters do not drive the aeroplane into swings.
+  root->getComponent<engine::Rigidbody>()->setAngularDrag(3);
   auto* a = root->getComponent<GAircraft>();
   a->globalDebugNodes = false;
   a->globalDebugMore = false;
@@ -116,6 +171,9 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
   root->addComponent<GAircraftController>([](GAircraftController& c) {
     c.type = TAircraftControllerType::basic_touch_control;
     c.targetObjectName = "FlightTarget";
+    // The goto laws bank 1.5 degrees per degree of bearing up to this limit: 30 degrees of
+    // bank at most, a turn the aeroplane holds its height in.
+    c.yawLimit = 20;
   });
   root->addComponent<GSCameraAux>();
 
@@ -144,6 +202,7 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
   GameObject* blast = figure(*root, "blastTemplate", Vector3{0}, Vector3{1},
                              Color{1, 0.5f, 0.1f, 1}, engine::PrimitiveType::Sphere);
   blast->addComponent<GSExplosionAux>();
+  sound(*blast, "proc:explosion", false, false, 0.8f);
   blast->setActive(false);
   GameObject* gun =
       figure(*root, "noseGun", {0, 0.1f, 3.4f}, {0.12f, 0.12f, 0.6f}, Color{0.2f, 0.2f, 0.22f, 1});
@@ -161,6 +220,8 @@ GameObject* AidsTemplates::buildCityAeroplane(const Vector3& position) {
     g.raycastEnabled = false;  // shots go where the nose points: the touch steers the aircraft
     g.gunVibration = 20;
   });
+  sound(*gun, "proc:rifle", false, false, 0.5f);
+  engineSounds(*root, "proc:aircraft_engine", 0.35f);
   return root;
 }
 
@@ -187,6 +248,7 @@ GameObject* AidsTemplates::buildCityHelicopter(const Vector3& position) {
   if (GameObject* rotor = child(*root, "mainRotor_"))
     figure(*rotor, "rotorDiscFigure", {0, 0.15f, 0}, {10, 0.03f, 10},
            Color{0.1f, 0.1f, 0.1f, 0.35f}, engine::PrimitiveType::Cylinder);
+  engineSounds(*root, "proc:rotor", 0.4f);
   return root;
 }
 

@@ -403,16 +403,26 @@ void GAircraftController::lawBasicTouch(GAircraft& a) {
 // ---- The meter.
 
 void GAircraftController::updateMeter() {
-  const Readings& r = readings_;
+  meter_ = MeterValues{readings_, auto_ailerons, auto_elevator, auto_rudder_target};
+  meterStale_ = true;
+  // The camera auxiliary is looked up until one is there; most aircraft keep theirs.
+  if (!cameraAux_) cameraAux_ = getComponent<GSCameraAux>();
+  GSCameraAux* cam = cameraAux_.get();
+  if (!cam) return;
+  if (engine::Text* t = cam->autopilotmeter.get()) t->setText(meterText());
+}
+
+const std::string& GAircraftController::meterText() const {
+  if (!meterStale_) return meterText_;
+  const Readings& r = meter_.readings;
   meterText_ = "AUTOPILOT / AUTOLEVEL / this module is still in alpha state, use with caution!: (" +
                num(r.bearing) + ", " + num(r.elevation) + ") (" +
                engine::TextFormat::fixed(r.pitch, 1) + ", " +
                engine::TextFormat::fixed(r.heading, 1) + ", " +
-               engine::TextFormat::fixed(r.roll, 1) + ") -- " + num(auto_ailerons) + ", " +
-               num(auto_elevator) + "; " + num(auto_rudder_target) + " == " + num(r.heading);
-  GSCameraAux* cam = getComponent<GSCameraAux>();
-  if (!cam) return;
-  if (engine::Text* t = cam->autopilotmeter.get()) t->setText(meterText_);
+               engine::TextFormat::fixed(r.roll, 1) + ") -- " + num(meter_.ailerons) + ", " +
+               num(meter_.elevator) + "; " + num(meter_.rudderTarget) + " == " + num(r.heading);
+  meterStale_ = false;
+  return meterText_;
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 namespace game {
 
 class GAircraft;
+class GSCameraAux;
 
 enum class TAircraftControllerType : int32_t {
   bypass = 0,
@@ -66,7 +67,8 @@ class GAircraftController : public engine::Component {
     float pitch = 0, heading = 0, roll = 0;  // P, H, R as the law used them
   };
   const Readings& readings() const { return readings_; }
-  const std::string& meterText() const { return meterText_; }
+  // The meter's line for the last step (formatted on demand: most steps nobody reads it).
+  const std::string& meterText() const;
 
   // Touch offsets from the screen centre as fractions of its size; a screen without size reads
   // as a centred touch.
@@ -93,7 +95,15 @@ class GAircraftController : public engine::Component {
   void logLawOnce(const std::string& line);
 
   Readings readings_;
-  std::string meterText_;
+  // What the meter shows of the last step, kept as numbers until a text wants them.
+  struct MeterValues {
+    Readings readings;
+    float ailerons = 0, elevator = 0, rudderTarget = 0;
+  };
+  MeterValues meter_;
+  mutable bool meterStale_ = true;
+  mutable std::string meterText_;
+  engine::Ref<GSCameraAux> cameraAux_;
   bool loggedNoAircraft_ = false;
   std::optional<TAircraftControllerType> loggedLaw_;  // the law whose numbers were logged
 };

@@ -103,10 +103,19 @@ bool GSGunAux::triggerHeld() const {
   }
 }
 
+engine::Camera* GSGunAux::mainCamera() {
+  // The camera found last step stays the main one while it is on and tagged: looking it up
+  // again walks every object's tag, every step, for every gun.
+  engine::Camera* c = mainCamera_.get();
+  if (!c || !c->isActiveAndEnabled() || c->gameObject().tag() != engine::Camera::kMainCameraTag)
+    mainCamera_ = c = engine::Camera::main(gameObject().engine());
+  return c;
+}
+
 void GSGunAux::aim() {
   engine::GameObject& m = muzzle();
   const Vector3 from = m.transform().position();
-  engine::Camera* cam = engine::Camera::main(gameObject().engine());
+  engine::Camera* cam = mainCamera();
   if (!cam) {
     if (!loggedNoCamera_) engine::Log::warning("GSGunAux: no main camera, the gun aims ahead");
     loggedNoCamera_ = true;

@@ -14,6 +14,7 @@
 #include "game/flight/GKey.h"
 
 namespace engine {
+class Camera;
 class AudioSource;
 class Rigidbody;
 }  // namespace engine
@@ -93,6 +94,8 @@ class GSGunAux : public engine::Component {
   bool triggerHeld() const;
 
  private:
+  engine::Camera* mainCamera();
+  engine::Ref<engine::Camera> mainCamera_;
   void aim();
   void turnJoints(float dt);
   GSProjectileAux* popProjectile();

@@ -335,7 +335,10 @@ TEST_F(PlayerInCity, EnemiesSeeAPlayerWhoComesInAndShootIt) {
   EXPECT_TRUE(ai->state() == shooter::EnemyState::Attack ||
               ai->state() == shooter::EnemyState::Chase);
   EXPECT_LT(health->currentHealth, health->maxHealth);
-  // The HUD's bar shows what is left.
+  // The HUD's bar shows what is left once a frame has passed without a new hit (a shot in the
+  // last frame may land after the HUD has read the health).
+  ai->setEnabled(false);
+  engine.step(kFrame);
   auto* fill = engine.findObject("HealthFill")->getComponent<engine::Image>();
   EXPECT_NEAR(fill->fillAmount, health->currentHealth / health->maxHealth, 1e-5f);
   EXPECT_LT(fill->fillAmount, 1.0f);

@@ -82,9 +82,19 @@ TEST_F(FlightDrives, PropellerNeverReversesItsInflow) {
   rb->setVelocity({0, 0, vn * 0.5f});
   a->ProcessDrives();
   EXPECT_NEAR(a->prop_vnd, vn * 0.5f, 1e-3);
-  rb->setVelocity({0, 0, vn * 3});  // faster than the blades: no reversal
-  a->ProcessDrives();
-  EXPECT_NEAR(a->prop_vnd, vn, 1e-3);
+  // Thrust fades to nothing as the inflow reaches the blades' pitch speed and stays at nothing
+  // past it: no reversal, and no jump back to the standing thrust.
+  struct Case {
+    float inflow;  // share of the pitch speed
+    float vnd;     // share of the pitch speed left to push
+  } cases[] = {{0.99f, 0.01f}, {1.0f, 0}, {1.01f, 0}, {3, 0}};
+  for (const Case& k : cases) {
+    rb->setVelocity({0, 0, vn * k.inflow});
+    a->ProcessDrives();
+    EXPECT_NEAR(a->prop_vnd, vn * k.vnd, 1e-3) << k.inflow;
+    EXPECT_NEAR(d.drive_output, o * a->prop_vnd * a->prop_vnd, 1e-3) << k.inflow;
+    EXPECT_GE(d.drive_output, 0) << k.inflow;
+  }
 }
 
 TEST_F(FlightDrives, ShaftWrapsAndPublishesUnderItsPivotId) {

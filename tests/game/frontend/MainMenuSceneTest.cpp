@@ -260,3 +260,37 @@ TEST_F(MainMenuScene, EveryButtonFitsTheScreenAndAFinger) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::AudioMixer::StartCounts countsOf(engine::Engine& e, const std::string& clip) {
+  const auto all = e.service<engine::AudioMixer>().startCounts();
+  auto it = all.find(clip);
+  return it == all.end() ? engine::AudioMixer::StartCounts{} : it->second;
+}
+
+}  // namespace
+
+TEST_F(MainMenuScene, TheMenuPlaysItsMusicAndClicksAndTheSettingsSilenceThem) {
+  auto& mixer = engine.service<engine::AudioMixer>();
+  EXPECT_EQ(countsOf(engine, "proc:music_menu").heard, 1) << "the menu's music loop from the start";
+  answerTheRatingDialog();
+  EXPECT_EQ(countsOf(engine, "proc:click").heard, 1);
+  press("Canvas/MainMenuScreen/SettingsBtn");
+  engine.step(kFrame);
+  EXPECT_EQ(countsOf(engine, "proc:click").heard, 2);
+
+  // Sound off: buttons still click through, unheard; the music plays on.
+  at("Canvas/SettingsPanel/SoundToggle")->getComponent<engine::Toggle>()->setIsOn(false);
+  press("Canvas/SettingsPanel/MusicOffBtn");
+  EXPECT_EQ(countsOf(engine, "proc:click").started, 3);
+  EXPECT_EQ(countsOf(engine, "proc:click").heard, 2);
+  EXPECT_FALSE(mixer.groupOn(engine::AudioGroup::Effects));
+  EXPECT_FALSE(mixer.groupOn(engine::AudioGroup::Music)) << "and the music button turned it off";
+  press("Canvas/SettingsPanel/MusicOnBtn");
+  EXPECT_TRUE(mixer.groupOn(engine::AudioGroup::Music));
+  at("Canvas/SettingsPanel/SoundToggle")->getComponent<engine::Toggle>()->setIsOn(true);
+  press("Canvas/SettingsPanel/BackBtn");
+  EXPECT_EQ(countsOf(engine, "proc:click").heard, 3);
+  EXPECT_EQ(countsOf(engine, "proc:music_menu").started, 1) << "one loop all along";
+}

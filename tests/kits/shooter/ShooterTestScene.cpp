@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimatorService.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/TemplateLibrary.h"
@@ -32,6 +33,7 @@ ShooterEngine::ShooterEngine(engine::EngineOptions options) : Engine(options) {
   addService<engine::NavigationService>();
   addService<engine::AnimatorService>();
   addService<engine::TemplateLibrary>();
+  addService<engine::AudioMixer>();  // weapons and steps play their sounds
 }
 
 GameObject* addBox(const Vector3& centre, const Vector3& size, const char* name) {

@@ -190,8 +190,9 @@ TEST_F(CityAeroplane, ControlPivotsSteerTheWayTheLawsMean) {
     const Vector3 before = p->transform().eulerAngles();
     game::GPivot::setAnyPivot(k.pivot, k.value);
     e.run(40, 0.02f);
+    // Level, an angle may read 359.99 before and 5 after: the change is taken round the circle.
     const float change =
-        game::aids::reduce180(p->transform().eulerAngles()[k.axis] - before[k.axis]);
+        std::remainder(p->transform().eulerAngles()[k.axis] - before[k.axis], 360.0f);
     EXPECT_GT(change * k.sign, 2) << k.pivot << " " << k.value << " changed " << change;
   }
 }

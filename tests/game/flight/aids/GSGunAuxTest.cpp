@@ -338,3 +338,39 @@ TEST(AimMath, AngleBetweenIsFiniteForParallelAndZeroVectors) {
 }
 
 }  // namespace
+
+namespace {
+
+// The gun keeps the main camera it found while that one stays on and tagged, and aims through
+// the next one once it is switched off (boarding hands the view to the aircraft's camera) or
+// loses its tag.
+TEST_F(Guns, AimFollowsTheMainCameraWhenTheViewChanges) {
+  auto camera = [](const char* name, float yaw, bool tagged) {
+    engine::GameObject* c = engine::GameObject::create(name);
+    if (tagged) c->setTag("MainCamera");
+    c->addComponent<engine::Camera>();
+    c->transform().setPosition({0, 500, 3});
+    c->transform().setEulerAngles({0, yaw, 0});
+    return c;
+  };
+  engine::GameObject* street = camera("street", 30, true);
+  engine::GameObject* chase = camera("chase", -30, true);
+  chase->setActive(false);
+  engine::Input::system().setScreenSize(1280, 720);
+  engine::Input::system().setMousePosition({640, 360});
+  GSGunAux* gun = addGun(0);
+  gun->raycastEnabled = false;
+  engine.step(0.02f);
+  EXPECT_NEAR(gun->applyYaw, 30, 0.05f);
+  street->setActive(false);
+  chase->setActive(true);
+  engine.step(0.02f);
+  EXPECT_NEAR(gun->applyYaw, -30, 0.05f);
+  // Untagged, the chase camera is no main camera any more; the street one is back.
+  chase->setTag("Untagged");
+  street->setActive(true);
+  engine.step(0.02f);
+  EXPECT_NEAR(gun->applyYaw, 30, 0.05f);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+skyway_bench(audio_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/audio_bench.cpp LIBS engine_audio engine_core)
