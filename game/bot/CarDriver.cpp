@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/bot/Bot.h"
-#include "kits/driving/ControlFlags.h"
 #include "kits/driving/TrafficAI.h"
 #include "kits/driving/TrafficSystem.h"
 #include "kits/driving/VehiclePhysics.h"
@@ -20,10 +19,6 @@ namespace {
 namespace math = engine::math;
 using engine::Vector3;
 
-constexpr const char* kThrottle = "Throttle";
-constexpr const char* kBrake = "Brake";
-constexpr const char* kLeft = "SteerLeft";
-constexpr const char* kRight = "SteerRight";
 constexpr const char* kPeopleTag = "Human";
 constexpr float kStandingKmh = 1.5f;  // slower than this counts as standing
 
@@ -46,6 +41,16 @@ bool CarDriver::setVehicle(engine::GameObject* vehicle) {
   if (!physics_ && vehicle)
     if (auto* ai = vehicle->getComponent<driving::TrafficAI>()) physics_ = ai->vehicle();
   return physics_.get() != nullptr;
+}
+
+void CarDriver::setMode(driving::ControlMode mode) {
+  if (mode != mode_) inputs_.reset();
+  mode_ = mode;
+}
+
+DrivingInputs& CarDriver::inputs(Bot& bot) {
+  if (!inputs_) inputs_ = std::make_unique<DrivingInputs>(bot.engine(), bot.controls(), mode_);
+  return *inputs_;
 }
 
 void CarDriver::follow(std::vector<Vector3> points, bool stopAtEnd) {
@@ -210,17 +215,15 @@ float CarDriver::speedLimit(Bot& bot) {
 }
 
 void CarDriver::steer(Bot& bot, float wanted) {
-  // The wheel turns while a button is held and centres when both are let go: hold the one
-  // that brings it toward the wanted turn, let go once near it.
-  const float wheel = bot.engine().service<driving::ControlFlags>().steer;
-  const float diff = wanted - wheel;
-  bot.controls().setButton(kLeft, diff < -settings_.steerBand);
-  bot.controls().setButton(kRight, diff > settings_.steerBand);
+  const float limit = settings_.steerLimit;
+  inputs(bot).steerTowards(std::clamp(wanted, -limit, limit), settings_.steerBand);
 }
 
 void CarDriver::pedals(Bot& bot, bool throttle, bool brake) {
-  bot.controls().setButton(kThrottle, throttle);
-  bot.controls().setButton(kBrake, brake);
+  DrivingInputs& in = inputs(bot);
+  in.throttle(throttle);
+  in.brake(brake);
+  in.handbrake(false);
 }
 
 CarDriver::Progress CarDriver::drive(Bot& bot, std::string& why) {
@@ -275,12 +278,17 @@ CarDriver::Progress CarDriver::drive(Bot& bot, std::string& why) {
   const bool throttle = v < limit - 0.6f;
   const bool brake = !throttle && v > limit + 0.8f && v > 0.6f;
   pedals(bot, throttle, brake);
+  // Held up with no room to go on: stand on the handbrake, or the idling gearbox creeps it on
+  // into what it waits for (the pedal at a stand would be taken for reverse).
+  if (!throttle && limit < 0.5f && v < 0.8f) inputs(bot).handbrake(true);
 
   if (stopAtEnd_) {
-    if (remaining_ < 1.5f && std::fabs(v) < 0.4f) {
-      pedals(bot, false, false);
-      return Progress::Arrived;
-    }
+    // At the end, or as near it as something standing just past it lets it come: brake it to a
+    // stand, as an idling gearbox would creep on at a walk.
+    const bool heldShort =
+        remaining_ < settings_.keepBack && blockerDistance_ < settings_.keepBack + 1.0f;
+    if ((remaining_ < 1.5f || heldShort) && std::fabs(v) < 1.5f)
+      return stop(bot) ? Progress::Arrived : Progress::Driving;
   } else if (remaining_ < 0.5f) {
     return Progress::Arrived;
   }
@@ -307,18 +315,17 @@ CarDriver::Progress CarDriver::drive(Bot& bot, std::string& why) {
 bool CarDriver::stop(Bot& bot) {
   const float v = speed();
   steer(bot, 0);
-  // Brake while rolling forward; let go before the automatic takes a held pedal at a stand
-  // for reverse.
-  pedals(bot, false, v > 0.3f);
-  if (physics_ && physics_->speed() < kStandingKmh) {
-    pedals(bot, false, false);
-    return true;
-  }
-  return false;
+  // Brake while rolling forward; at a crawl the handbrake takes over before the automatic
+  // takes a held pedal for reverse.
+  DrivingInputs& in = inputs(bot);
+  in.throttle(false);
+  in.brake(v > 0.3f);
+  in.handbrake(v <= 0.3f);
+  return physics_ && physics_->speed() < kStandingKmh;
 }
 
 void CarDriver::release(Bot& bot) {
-  for (const char* b : {kThrottle, kBrake, kLeft, kRight}) bot.controls().setButton(b, false);
+  inputs(bot).release();
 }
 
 }  // namespace bot

@@ -1,7 +1,7 @@
 #pragma once
 // The bot's driving: takes a car (or a bike) the player sits in along a line of points the way
-// a careful driver would, with only the controls a player has, the on-screen pedals
-// ("Throttle", "Brake") and steering buttons ("SteerLeft", "SteerRight").
+// a careful driver would, with only the controls a player has in the control mode it is given:
+// the on-screen pedals and steering buttons, or the keys.
 //
 // Steering follows the line by pursuit: it aims at a point a speed-dependent distance ahead on
 // the line and wants the wheel turned just enough to arc onto it. The wheel itself only moves
@@ -12,11 +12,13 @@
 // (a car pushed across the lane) is driven round, a lane's width to one side. A car that pushes
 // without moving backs off with the wheel turned the other way and tries again.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/bot/DrivingInputs.h"
 
 namespace engine {
 class GameObject;
@@ -37,6 +39,7 @@ class CarDriver {
     float deceleration = 3.0f;  // m/s^2 that slow-downs and stops are planned with
     float wheelbase = 2.7f;     // m, front to rear axle
     float steerBand = 0.03f;    // how near the wheel must be to the wanted turn
+    float steerLimit = 1.0f;    // the furthest it turns the wheel (a bike's bars less)
     float clearance = 2.4f;     // m from the line within which something is in the way
     float keepBack = 7.0f;      // m, centre to centre, it stops behind something
     float stuckSeconds = 2.5f;  // pushing without moving this long: back off
@@ -53,13 +56,16 @@ class CarDriver {
 
   // The vehicle the player drives; false when it has no vehicle physics.
   bool setVehicle(engine::GameObject* vehicle);
+  // On-screen buttons (touch, the default) or keys (simple).
+  void setMode(driving::ControlMode mode);
   // Drive along `points`; with `stopAtEnd` come to a stand at the last one, else arrive once
   // past it.
   void follow(std::vector<engine::Vector3> points, bool stopAtEnd);
 
   // One frame at the controls. Stuck (with `why`) after too many back-offs.
   Progress drive(Bot& bot, std::string& why);
-  // Brakes to a stand, wheel centred; true once standing (and the pedals let go).
+  // Brakes to a stand, wheel centred, and holds it there on the handbrake (the pedal at a stand
+  // would be taken for reverse); true once standing.
   bool stop(Bot& bot);
   // Lets go of the pedals and the steering.
   void release(Bot& bot);
@@ -89,8 +95,11 @@ class CarDriver {
   void steer(Bot& bot, float wanted);
   void detour(const engine::Vector3& obstacle);
   void pedals(Bot& bot, bool throttle, bool brake);
+  DrivingInputs& inputs(Bot& bot);
 
   Settings settings_;
+  driving::ControlMode mode_ = driving::ControlMode::touch;
+  std::unique_ptr<DrivingInputs> inputs_;
   engine::Ref<engine::GameObject> vehicle_;
   engine::Ref<driving::VehiclePhysics> physics_;
   std::vector<engine::Vector3> points_;

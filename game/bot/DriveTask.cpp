@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -15,11 +17,8 @@
 #include "game/vehicles/BikeComponents.h"
 #include "game/vehicles/CarComponents.h"
 #include "game/vehicles/CustomTouchPad.h"
-#include "game/vehicles/DriveVehicle.h"
 #include "game/vehicles/HelicopterController.h"
 #include "kits/driving/ControlManager.h"
-#include "kits/driving/TrafficAI.h"
-#include "kits/driving/VehiclePhysics.h"
 #include "kits/shooter/Projectile.h"
 
 namespace bot {
@@ -87,11 +86,6 @@ const char* DriveTask::kindName() const {
   return "";
 }
 
-bool DriveTask::seated() const {
-  return drive_->playerCarStatus == PlayerCarStatus::Sit ||
-         drive_->playerBikeStatus == PlayerBikeStatus::Sit;
-}
-
 void DriveTask::enter(Stage stage, Bot& bot) {
   stage_ = stage;
   stageTime_ = bot.time();
@@ -103,29 +97,23 @@ BotStatus DriveTask::begin(Bot& bot) {
   vehicle_ = e.findObject(target_);
   if (!vehicle_) return BotStatus::failed(fmt::format("drive: no vehicle named \"{}\"", target_));
   heli_ = vehicle_->getComponentInChildren<TarnHeli::HelicopterController>();
-  if (auto* car = vehicle_->getComponent<CarComponents>()) {
-    board_ = car;
-    handle_ = car->handleTrigger;
+  if (auto* car = vehicle_->getComponent<CarComponents>())
     kind_ = heli_ ? Kind::Helicopter : car->haveWeapon() ? Kind::Tank : Kind::Car;
-  } else if (auto* bike = vehicle_->getComponent<BikeComponents>()) {
-    handle_ = bike->handleTrigger;
+  else if (vehicle_->getComponent<BikeComponents>())
     kind_ = Kind::Bike;
-  }
-  if (!handle_) return BotStatus::failed(fmt::format("drive: \"{}\" has no handle point", target_));
-  if (engine::GameObject* p = bot.player()) drive_ = p->getComponent<DriveVehicle>();
-  if (!drive_) return BotStatus::failed("drive: the player cannot get into vehicles");
   // The control mode, as a player picks it.
   if (auto* controls = e.findObjectOfType<driving::ControlManager>())
     controls->setControlMode(static_cast<int>(mode_));
   inputs_ = std::make_unique<DrivingInputs>(e, bot.controls(), mode_);
+  boarding_.setMode(mode_);
   start_ = vehiclePosition();
   heading_ = math::normalized(flat(vehicle_->transform().forward()));
   std::string why;
-  if (!walker_.start(bot, handle_->transform().position(), why))
+  if (!boarding_.start(bot, vehicle_.get(), why))
     return BotStatus::failed(fmt::format("drive: to \"{}\": {}", target_, why));
   stageTime_ = bot.time();
   bot.say(fmt::format("drive: walking to the {} \"{}\", {:.1f} m, {}", kindName(), target_,
-                      walker_.plannedLength(), inputs_->keys() ? "keys" : "on-screen buttons"));
+                      boarding_.plannedLength(), inputs_->keys() ? "keys" : "on-screen buttons"));
   return BotStatus::running();
 }
 
@@ -146,84 +134,87 @@ bool DriveTask::holdButton(Bot& bot, const std::string& name, bool held, std::st
 
 BotStatus DriveTask::walk(Bot& bot) {
   std::string why;
-  NavWalker::Progress p = NavWalker::Progress::Arrived;
-  if (!walked_) p = walker_.step(bot, why);
-  if (p == NavWalker::Progress::Stuck)
-    return BotStatus::failed(fmt::format("drive: walking to \"{}\": {}", target_, why));
-  if (p == NavWalker::Progress::Arrived) {
-    // Off the walkable ground the last steps go straight for the handle.
-    walked_ = true;
-    if (engine::GameObject* player = bot.player()) {
-      const Vector3 to = flat(handle_->transform().position() - player->transform().position());
-      bot.steer(glm::length(to) > 0.2f ? math::normalized(to) * 0.5f : Vector3{0});
-    }
-    if (bot.time() - stageTime_ > 60) return BotStatus::failed("drive: never reached the handle");
-  }
-  // Close to the handle the get-in button shows: press it, or hold F. It shows by any vehicle's
-  // handle, so only the one by this vehicle's counts.
-  engine::GameObject* player = bot.player();
-  const bool atHandle =
-      player && math::distance(flat(player->transform().position()),
-                               flat(handle_->transform().position())) < kHandleReach;
-  if (engine::GameObject* button = bot.engine().findObject("GetInButton");
-      atHandle && button && button->activeInHierarchy()) {
-    bot.stopMoving();
-    if (inputs_->keys()) {
-      inputs_->entryKey(true);
-      bot.say("drive: holding F at the handle");
-    } else {
-      if (!bot.pressButton("GetInButton", why))
-        return BotStatus::failed(fmt::format("drive: the get-in button: {}", why));
-      bot.say("drive: pressed the get-in button");
-    }
-    enter(Stage::GetIn, bot);
+  const bool walking = stage_ == Stage::Walk;
+  switch (boarding_.step(bot, why)) {
+    case VehicleBoarding::Progress::Failed:
+      return BotStatus::failed(fmt::format("drive: getting into \"{}\": {}", target_, why));
+    case VehicleBoarding::Progress::Walking:
+      return BotStatus::running();
+    case VehicleBoarding::Progress::Entering:
+      if (walking) {
+        bot.say(inputs_->keys() ? "drive: holding F at the handle"
+                                : "drive: pressed the get-in button");
+        enter(Stage::GetIn, bot);
+      }
+      return BotStatus::running();
+    case VehicleBoarding::Progress::Seated:
+      bot.say(fmt::format("drive: seated in \"{}\" after {:.1f} s", target_,
+                          bot.time() - boarding_.pressedAt()));
+      enter(Stage::Seated, bot);
+      return BotStatus::running();
   }
   return BotStatus::running();
 }
 
-BotStatus DriveTask::drive(Bot& bot) {
+BotStatus DriveTask::startDriving(Bot& bot) {
   // Parked at the kerb with the door to the road: pull out to the left into the lane beside it
-  // and keep to that line, aiming a little ahead.
+  // and keep to that line, then come to a stand at its end. A helicopter measures from where it
+  // took off; a road vehicle keeps the line of the kerb it was parked at, however the traffic
+  // may have shoved it since.
+  if (kind_ == Kind::Helicopter) {
+    start_ = vehiclePosition();
+    enter(Stage::Climb, bot);
+    return BotStatus::running();
+  }
+  CarDriver::Settings settings;
+  if (kind_ == Kind::Bike) {
+    // A hard turn of the bars at speed throws a rider.
+    settings.steerLimit = 0.45f;
+    settings.wheelbase = 1.5f;
+  }
+  driver_ = CarDriver(settings);
+  driver_.setMode(mode_);
+  if (!driver_.setVehicle(vehicle_.get()))
+    return BotStatus::failed(fmt::format("drive: \"{}\" has no vehicle physics", target_));
   const Vector3 left = -math::normalized(glm::cross(math::kUp, heading_));
-  const float along = glm::dot(flat(vehiclePosition() - start_), heading_);
-  const bool bike = kind_ == Kind::Bike;
-  const float ahead = along < 8 ? (bike ? 8.0f : 6.0f) : 20.0f;
-  const Vector3 aim = start_ + heading_ * (along + ahead) + left * kPullOut;
-  const engine::Transform& t = vehicle_->transform();
-  const float angle = math::signedAngle(flat(t.forward()), flat(aim - t.position()), math::kUp);
-  // Proportional: the wheel turns as far as the vehicle is off its line, a bike gentler, as a
-  // hard turn of the bars at speed throws a rider.
-  const float lock = bike ? 0.45f : 1.0f;
-  inputs_->steerTowards(math::clamp(angle / 25.0f, -lock, lock));
-  inputs_->throttle(true);
-  driven_ = along;
   const float stretch = kind_ == Kind::Tank ? kStretch * 0.6f : kStretch;
-  if (along >= stretch) {
-    inputs_->release();
+  const float along = glm::dot(flat(vehiclePosition() - start_), heading_);
+  const float out = along + (kind_ == Kind::Bike ? 8.0f : 6.0f);
+  std::vector<Vector3> line{vehiclePosition()};
+  for (float s = out; s < stretch; s += 4.0f)
+    line.push_back(start_ + heading_ * s + left * kPullOut);
+  line.push_back(start_ + heading_ * stretch + left * kPullOut);
+  driver_.follow(std::move(line), true);
+  enter(Stage::Drive, bot);
+  return BotStatus::running();
+}
+
+BotStatus DriveTask::drive(Bot& bot) {
+  std::string why;
+  const CarDriver::Progress p = driver_.drive(bot, why);
+  driven_ = glm::dot(flat(vehiclePosition() - start_), heading_);
+  if (p == CarDriver::Progress::Stuck) {
+    driver_.release(bot);
+    return BotStatus::failed(fmt::format("drive: at {:.1f} m: {}", driven_, why));
+  }
+  if (p == CarDriver::Progress::Arrived) {
     enter(Stage::Stop, bot);
-  } else if (bot.time() - stageTime_ > 30) {
-    inputs_->release();
-    return BotStatus::failed(fmt::format("drive: only {:.1f} m in 30 s", along));
+  } else if (bot.time() - stageTime_ > 40) {
+    driver_.release(bot);
+    return BotStatus::failed(fmt::format("drive: only {:.1f} m in 40 s", driven_));
   }
   // A rider who drops the bike, or a car on its side, has not driven it.
   const float tipped = math::angle(vehicle_->transform().up(), math::kUp);
   maxTilt_ = std::max(maxTilt_, tipped);
   if (tipped > 60)
-    return BotStatus::failed(fmt::format("drive: the {} fell over at {:.1f} m", kindName(), along));
+    return BotStatus::failed(
+        fmt::format("drive: the {} fell over at {:.1f} m", kindName(), driven_));
   return BotStatus::running();
 }
 
 BotStatus DriveTask::stop(Bot& bot) {
-  auto* ai = vehicle_->getComponent<driving::TrafficAI>();
-  const float speed = ai ? ai->speed() : 0.0f;
-  const float forward = ai && ai->vehicle() ? ai->vehicle()->forwardSpeed() : 0.0f;
-  // Brake to a stand, letting go before the gearbox takes the held pedal for reverse.
-  inputs_->brake(forward > 0.6f);
-  // At a crawl the handbrake holds it, as the pedal would be taken for reverse.
-  inputs_->handbrake(forward <= 0.6f);
-  inputs_->steerTowards(0);
-  if (speed < 1.0f) {
-    inputs_->release();
+  if (driver_.stop(bot)) {
+    driver_.release(bot);
     if (kind_ == Kind::Tank) {
       bot.say(fmt::format("drive: stopped after {:.1f} m; swinging the turret round", driven_));
       enter(Stage::Aim, bot);
@@ -231,6 +222,9 @@ BotStatus DriveTask::stop(Bot& bot) {
       bot.say(fmt::format("drive: stopped after {:.1f} m", driven_));
       enter(Stage::GetOut, bot);
     }
+  } else if (bot.time() - stageTime_ > 15) {
+    return BotStatus::failed(
+        fmt::format("drive: still at {:.1f} km/h after 15 s of braking", driver_.speed() * 3.6f));
   }
   return BotStatus::running();
 }
@@ -360,21 +354,13 @@ BotStatus DriveTask::fly(Bot& bot) {
 BotStatus DriveTask::getOut(Bot& bot) {
   std::string why;
   if (!leaveAsked_) {
-    if (inputs_->keys()) {
-      inputs_->entryKey(true);
-    } else {
-      // The helicopter's panel has its own get-out button.
-      const char* button = kind_ == Kind::Helicopter ? "HeliGetOutButton" : "GetOutButton";
-      if (!bot.pressButton(button, why))
-        return BotStatus::failed(fmt::format("drive: the get-out button: {}", why));
-    }
+    if (!boarding_.getOut(bot, why))
+      return BotStatus::failed(fmt::format("drive: the get-out button: {}", why));
     leaveAsked_ = true;
     bot.say(inputs_->keys() ? "drive: holding F to get out" : "drive: pressed the get-out button");
     return BotStatus::running();
   }
-  // F is let go once the player has left the seat, or it would ask to get in again.
-  if (!seated()) inputs_->entryKey(false);
-  if (!drive_->inSequence()) {
+  if (boarding_.stepOut(bot)) {
     inputs_->release();
     parkedAt_ = vehiclePosition();
     gap_ = math::distance(bot.player()->transform().position(), parkedAt_);
@@ -389,9 +375,7 @@ BotStatus DriveTask::out(Bot& bot) {
   // Left behind, the vehicle stays where it was parked: no creeping gear, no helicopter flying
   // off on its last input.
   const float drift = math::distance(vehiclePosition(), parkedAt_);
-  // A tank at a stand still creeps sideways on its wheels (its grip wants tuning), so its drift
-  // is told in the result line instead of failing the run.
-  if (drift > kParkedDrift && kind_ != Kind::Tank)
+  if (drift > kParkedDrift)
     return BotStatus::failed(
         fmt::format("drive: \"{}\" moved off {:.1f} m after the player got out", target_, drift));
   if (bot.time() - stageTime_ < kParkedWatch) return BotStatus::running();
@@ -409,11 +393,9 @@ BotStatus DriveTask::out(Bot& bot) {
       what = fmt::format("drove \"{}\" {:.1f} m, leaning at most {:.1f} degrees", target_, driven_,
                          maxTilt_);
   }
-  const std::string after = drift > kParkedDrift
-                                ? fmt::format("it crept {:.1f} m in {:.0f} s", drift, kParkedWatch)
-                                : std::string("it stayed put");
-  return BotStatus::succeeded(
-      fmt::format("drive: {} and got out, standing {:.1f} m from it; {}", what, gap_, after));
+  return BotStatus::succeeded(fmt::format(
+      "drive: {} and got out, standing {:.1f} m from it; it stayed put, {:.2f} m in {:.0f} s", what,
+      gap_, drift, kParkedWatch));
 }
 
 BotStatus DriveTask::tick(Bot& bot) {
@@ -421,33 +403,11 @@ BotStatus DriveTask::tick(Bot& bot) {
   if (!vehicle_) return BotStatus::failed(fmt::format("drive: \"{}\" is gone", target_));
   switch (stage_) {
     case Stage::Walk:
-      return walk(bot);
     case Stage::GetIn:
-      bot.stopMoving();
-      // F is let go once a sequence has begun, or the seat would be left at once.
-      if (drive_->inSequence()) inputs_->entryKey(false);
-      if (seated()) {
-        // The seat taken must be this vehicle's, not one that stood in the way.
-        if (handle_ != drive_->handleTrigger.get())
-          return BotStatus::failed(fmt::format(
-              "drive: got into \"{}\" instead of \"{}\"",
-              drive_->handleTrigger ? drive_->handleTrigger->transform().root().gameObject().name()
-                                    : "something",
-              target_));
-        bot.say(fmt::format("drive: seated in \"{}\" after {:.1f} s", target_,
-                            bot.time() - stageTime_));
-        enter(Stage::Seated, bot);
-      } else if (bot.time() - stageTime_ > 20) {
-        return BotStatus::failed("drive: never got into the seat");
-      }
-      return BotStatus::running();
+      return walk(bot);
     case Stage::Seated:
-      // A helicopter measures from where it took off; a road vehicle keeps the line of the kerb
-      // it was parked at, however the traffic may have shoved it since.
-      if (kind_ == Kind::Helicopter) start_ = vehiclePosition();
       // The get-out press is taken only 3 s after the get-in one; nothing here is that quick.
-      enter(kind_ == Kind::Helicopter ? Stage::Climb : Stage::Drive, bot);
-      return BotStatus::running();
+      return startDriving(bot);
     case Stage::Drive:
       return drive(bot);
     case Stage::Stop:
@@ -472,16 +432,14 @@ BotStatus DriveTask::tick(Bot& bot) {
 std::string DriveTask::progress(Bot& bot) const {
   switch (stage_) {
     case Stage::Walk:
-      return fmt::format("{:.1f} m from \"{}\"", walker_.remaining(bot), target_);
+      return fmt::format("{:.1f} m from \"{}\"", boarding_.remaining(bot), target_);
     case Stage::GetIn:
       return "getting in";
     case Stage::Seated:
     case Stage::Drive:
       return fmt::format("driving, {:.1f} m of {:.0f}", driven_, kStretch);
-    case Stage::Stop: {
-      auto* ai = vehicle_ ? vehicle_->getComponent<driving::TrafficAI>() : nullptr;
-      return fmt::format("stopping, at {:.1f} km/h", ai ? ai->speed() : 0.0f);
-    }
+    case Stage::Stop:
+      return fmt::format("stopping, at {:.1f} km/h", driver_.speed() * 3.6f);
     case Stage::Aim:
       return "swinging the turret round";
     case Stage::Fire:

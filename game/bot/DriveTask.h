@@ -3,7 +3,7 @@
 // "ParkedCarRed"), gets in, uses it the way its kind is used, stops and gets out.
 //
 // - A car or a bike: pulls out of the kerb into the lane beside it, drives a stretch with
-//   smooth steering, brakes to a stand.
+//   smooth steering, brakes to a stand and holds it on the handbrake.
 // - A tank: as a car, then drags a finger across the turret pad to swing the turret round and
 //   holds the tank's shoot button until a missile has left the barrel.
 // - A helicopter: climbs on the climb button, cruises forward a stretch, descends on the
@@ -11,7 +11,8 @@
 //
 // "drive" puts the driving controls in touch mode and uses the on-screen buttons (get in, get
 // out, pedals, steering, climb and descend); "drive:keys" keeps simple mode and uses the keys
-// (F to get in and out, W, S, A, D, E and Q).
+// (F to get in and out, W, S, A, D, Space, E and Q). Whatever it was, the vehicle left behind
+// must stay where it was left.
 
 #include <memory>
 #include <string>
@@ -20,11 +21,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/bot/BotTask.h"
+#include "game/bot/CarDriver.h"
 #include "game/bot/DrivingInputs.h"
-#include "game/bot/NavWalker.h"
+#include "game/bot/VehicleBoarding.h"
 
-class CarComponents;
-class DriveVehicle;
 namespace TarnHeli {
 class HelicopterController;
 }
@@ -40,7 +40,6 @@ class DriveTask : public BotTask {
   static constexpr float kCruiseHeight = 12.0f;   // metres above the take-off point
   static constexpr float kParkedWatch = 2.0f;     // seconds the left vehicle is watched
   static constexpr float kParkedDrift = 1.0f;     // metres it may roll in that time
-  static constexpr float kHandleReach = 4.0f;     // metres from the handle the bot gets in at
   static constexpr const char* kShootButton = "TankShootButton";
   static constexpr const char* kTurretPad = "TankTouchPad";
   static constexpr int kAimFrames = 40;  // frames of the drag across the turret pad
@@ -74,6 +73,7 @@ class DriveTask : public BotTask {
   engine::Vector3 vehicleVelocity() const;
   void enter(Stage stage, Bot& bot);
   BotStatus walk(Bot& bot);
+  BotStatus startDriving(Bot& bot);
   BotStatus drive(Bot& bot);
   BotStatus stop(Bot& bot);
   BotStatus aim(Bot& bot);
@@ -83,19 +83,16 @@ class DriveTask : public BotTask {
   BotStatus out(Bot& bot);
   // Holds or lets go of a finger on a named on-screen button.
   bool holdButton(Bot& bot, const std::string& name, bool held, std::string& why);
-  bool seated() const;
   const char* kindName() const;
 
   std::string target_;
   driving::ControlMode mode_;
   Kind kind_ = Kind::Car;
   Stage stage_ = Stage::Walk;
-  NavWalker walker_;
+  VehicleBoarding boarding_;
+  CarDriver driver_;
   std::unique_ptr<DrivingInputs> inputs_;
   engine::Ref<engine::GameObject> vehicle_;
-  engine::Ref<engine::GameObject> handle_;
-  engine::Ref<DriveVehicle> drive_;
-  engine::Ref<CarComponents> board_;
   engine::Ref<TarnHeli::HelicopterController> heli_;
   engine::Vector3 start_{0};
   engine::Vector3 heading_{0};
@@ -103,9 +100,9 @@ class DriveTask : public BotTask {
   double calmSince_ = -1;
   float driven_ = 0;
   float peakHeight_ = 0;
-  float maxTilt_ = 0;
+  float maxTilt_ = 0;  // degrees the body leant from upright at most while driven
   float gap_ = 0;
-  engine::Vector3 parkedAt_{0};  // degrees the body leant from upright at most while driven
+  engine::Vector3 parkedAt_{0};
   float turretStart_ = 0;
   float turned_ = 0;
   int aimFrame_ = 0;
@@ -114,7 +111,6 @@ class DriveTask : public BotTask {
   int missilesAtStart_ = 0;
   int missiles_ = 0;
   int fingerDown_ = -1;
-  bool walked_ = false;
   bool leaveAsked_ = false;
 };
 

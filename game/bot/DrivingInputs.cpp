@@ -42,12 +42,12 @@ float DrivingInputs::wheel() const {
   return engine_.service<driving::ControlFlags>().steer;
 }
 
-void DrivingInputs::steerTowards(float wanted) {
+void DrivingInputs::steerTowards(float wanted, float band) {
   const float at = wheel();
-  const bool left = at > wanted + kSteerBand;
-  const bool right = at < wanted - kSteerBand;
+  const bool left = at > wanted + band;
+  const bool right = at < wanted - band;
   // Near the centre, letting go is what brings the wheel back.
-  const bool centring = std::abs(wanted) < kSteerBand;
+  const bool centring = std::abs(wanted) < band;
   hold("SteerLeft", static_cast<int>(KeyCode::A), left && !(centring && at > 0));
   hold("SteerRight", static_cast<int>(KeyCode::D), right && !(centring && at < 0));
 }

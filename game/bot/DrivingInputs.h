@@ -34,8 +34,9 @@ class DrivingInputs {
   void descend(bool held);
   // The get-in and get-out key (keys mode only; touch mode taps its buttons).
   void entryKey(bool held);
-  // Holds left or right so the wheel moves toward `wanted` (-1 left .. 1 right).
-  void steerTowards(float wanted);
+  // Holds left or right so the wheel moves toward `wanted` (-1 left .. 1 right), letting go
+  // once within `band` of it.
+  void steerTowards(float wanted, float band = kSteerBand);
   // The wheel where it is now, as the player sees it turned.
   float wheel() const;
   // Lets go of everything.

@@ -8,6 +8,7 @@
 #include "game/vehicles/BikeComponents.h"
 #include "game/vehicles/CarComponents.h"
 #include "game/vehicles/DriveVehicle.h"
+#include "game/vehicles/HelicopterController.h"
 #include "kits/driving/ControlManager.h"
 
 namespace bot {
@@ -21,6 +22,12 @@ Vector3 flat(const Vector3& v) {
 }
 
 }  // namespace
+
+DrivingInputs& VehicleBoarding::inputs(Bot& bot) {
+  if (!inputs_ || inputs_->mode() != mode_)
+    inputs_ = std::make_unique<DrivingInputs>(bot.engine(), bot.controls(), mode_);
+  return *inputs_;
+}
 
 bool VehicleBoarding::start(Bot& bot, engine::GameObject* vehicle, std::string& why) {
   vehicle_ = vehicle;
@@ -37,6 +44,7 @@ bool VehicleBoarding::start(Bot& bot, engine::GameObject* vehicle, std::string& 
     why = fmt::format("\"{}\" has no handle point", vehicle->name());
     return false;
   }
+  helicopter_ = vehicle->getComponentInChildren<TarnHeli::HelicopterController>() != nullptr;
   drive_ = nullptr;
   if (engine::GameObject* p = bot.player()) drive_ = p->getComponent<DriveVehicle>();
   if (!drive_) {
@@ -49,6 +57,11 @@ bool VehicleBoarding::start(Bot& bot, engine::GameObject* vehicle, std::string& 
   return walker_.start(bot, handle_->transform().position(), why);
 }
 
+bool VehicleBoarding::seated() const {
+  return drive_ && (drive_->playerCarStatus == PlayerCarStatus::Sit ||
+                    drive_->playerBikeStatus == PlayerBikeStatus::Sit);
+}
+
 VehicleBoarding::Progress VehicleBoarding::step(Bot& bot, std::string& why) {
   if (!vehicle_ || !handle_ || !drive_) {
     why = "the vehicle is gone";
@@ -59,10 +72,11 @@ VehicleBoarding::Progress VehicleBoarding::step(Bot& bot, std::string& why) {
       NavWalker::Progress p = NavWalker::Progress::Arrived;
       if (!walked_) p = walker_.step(bot, why);
       if (p == NavWalker::Progress::Stuck) return progress_ = Progress::Failed;
+      engine::GameObject* player = bot.player();
       if (p == NavWalker::Progress::Arrived) {
         // Off the walkable ground the last steps go straight for the handle.
         walked_ = true;
-        if (engine::GameObject* player = bot.player()) {
+        if (player) {
           const Vector3 to = flat(handle_->transform().position() - player->transform().position());
           bot.steer(glm::length(to) > 0.2f ? math::normalized(to) * 0.5f : Vector3{0});
         }
@@ -71,11 +85,17 @@ VehicleBoarding::Progress VehicleBoarding::step(Bot& bot, std::string& why) {
           return progress_ = Progress::Failed;
         }
       }
-      // Close to the handle the get-in button shows: press it.
+      // Close to this vehicle's handle the get-in button shows: press it, or hold F.
+      const bool atHandle =
+          player && math::distance(flat(player->transform().position()),
+                                   flat(handle_->transform().position())) < kHandleReach;
       if (engine::GameObject* button = bot.engine().findObject(kGetInButton);
-          button && button->activeInHierarchy()) {
+          atHandle && button && button->activeInHierarchy()) {
         bot.stopMoving();
-        if (!bot.pressButton(kGetInButton, why)) return progress_ = Progress::Failed;
+        if (inputs(bot).keys())
+          inputs(bot).entryKey(true);
+        else if (!bot.pressButton(kGetInButton, why))
+          return progress_ = Progress::Failed;
         pressedAt_ = bot.time();
         progress_ = Progress::Entering;
       }
@@ -83,10 +103,22 @@ VehicleBoarding::Progress VehicleBoarding::step(Bot& bot, std::string& why) {
     }
     case Progress::Entering:
       bot.stopMoving();
-      if (drive_->playerCarStatus == PlayerCarStatus::Sit ||
-          drive_->playerBikeStatus == PlayerBikeStatus::Sit)
+      // F is let go once a sequence has begun, or the seat would be left at once.
+      if (drive_->inSequence()) inputs(bot).entryKey(false);
+      if (seated()) {
+        inputs(bot).entryKey(false);
+        // The seat taken must be this vehicle's, not one that stood in the way.
+        if (handle_ != drive_->handleTrigger.get()) {
+          why = fmt::format("got into \"{}\" instead",
+                            drive_->handleTrigger
+                                ? drive_->handleTrigger->transform().root().gameObject().name()
+                                : "something");
+          return progress_ = Progress::Failed;
+        }
         return progress_ = Progress::Seated;
+      }
       if (bot.time() - pressedAt_ > kSequenceSeconds) {
+        inputs(bot).entryKey(false);
         why = "never got into the seat";
         return progress_ = Progress::Failed;
       }
@@ -99,11 +131,17 @@ VehicleBoarding::Progress VehicleBoarding::step(Bot& bot, std::string& why) {
 }
 
 bool VehicleBoarding::getOut(Bot& bot, std::string& why) {
-  return bot.pressButton(kGetOutButton, why);
+  if (inputs(bot).keys()) {
+    inputs(bot).entryKey(true);
+    return true;
+  }
+  return bot.pressButton(helicopter_ ? kHeliGetOutButton : kGetOutButton, why);
 }
 
-bool VehicleBoarding::leftVehicle() const {
-  return drive_ && !drive_->inSequence();
+bool VehicleBoarding::stepOut(Bot& bot) {
+  // F is let go once the player has left the seat, or it would ask to get in again.
+  if (!seated()) inputs(bot).entryKey(false);
+  return drive_ && !drive_->inSequence() && !seated();
 }
 
 BotStatus VehicleBoarding::begin(Bot& bot, const std::string& vehicleName) {
@@ -113,16 +151,11 @@ BotStatus VehicleBoarding::begin(Bot& bot, const std::string& vehicleName) {
   engine::GameObject* vehicle = bot.engine().findObject(vehicleName);
   if (!vehicle) return BotStatus::failed(fmt::format("no vehicle named \"{}\"", vehicleName));
   if (auto* controls = bot.engine().findObjectOfType<driving::ControlManager>())
-    controls->setControlMode(static_cast<int>(driving::ControlMode::touch));
+    controls->setControlMode(static_cast<int>(mode_));
   std::string why;
   if (!start(bot, vehicle, why))
     return BotStatus::failed(fmt::format("to \"{}\": {}", vehicleName, why));
   return BotStatus::running();
-}
-
-bool VehicleBoarding::seated() const {
-  return drive_ && (drive_->playerCarStatus == PlayerCarStatus::Sit ||
-                    drive_->playerBikeStatus == PlayerBikeStatus::Sit);
 }
 
 BotStatus VehicleBoarding::getIn(Bot& bot) {
@@ -150,7 +183,7 @@ BotStatus VehicleBoarding::leave(Bot& bot) {
     return BotStatus::running();
   }
   // The press reaches the game a frame later: out means no longer seated and no sequence.
-  if (leftVehicle() && !seated()) {
+  if (stepOut(bot)) {
     out_ = true;
     return BotStatus::succeeded(fmt::format("out of \"{}\"", name_));
   }

@@ -165,4 +165,58 @@ TEST_F(CarDriverTest, StopsBehindACarStandingOnItsLineThenDrivesRoundIt) {
   EXPECT_LT(glm::length(parked->transform().position() - parkedAt), 0.2f) << "never touched";
 }
 
+// In either control mode, with a car left standing a little past the end of the line: the
+// driver comes to a stand as near the end as that car lets it, holds it there, and never
+// touches it.
+TEST_F(CarDriverTest, StandsAtTheEndOrShortOfACarJustPastItInEitherMode) {
+  struct Case {
+    const char* name;
+    driving::ControlMode mode;
+    float x;
+  };
+  for (const Case& k : {Case{"touch", driving::ControlMode::touch, 0.0f},
+                        Case{"keys", driving::ControlMode::simple, 30.0f}}) {
+    SCOPED_TRACE(k.name);
+    engine.findObjectOfType<driving::ControlManager>()->setControlMode(static_cast<int>(k.mode));
+    GameObject* c = car("car_red.json", {k.x, 0, 0}, driving::TrafficStatus::PlayerDriven);
+    GameObject* parked = car("car_blue.json", {k.x, 0, 44}, driving::TrafficStatus::EmptyEngineOff);
+    ASSERT_TRUE(c && parked);
+    engine.run(30, kFrame);
+    const Vector3 parkedAt = parked->transform().position();
+    bot::CarDriver driver;
+    driver.setMode(k.mode);
+    ASSERT_TRUE(driver.setVehicle(c));
+    driver.follow({{k.x, 0, 5}, {k.x, 0, 40}}, true);
+    std::string why;
+    bot::CarDriver::Progress p = bot::CarDriver::Progress::Driving;
+    int frames = 0;
+    float top = 0;
+    for (; frames < 60 * 30 && p == bot::CarDriver::Progress::Driving; ++frames) {
+      bot.beginFrame();
+      p = driver.drive(bot, why);
+      engine.step(kFrame);
+      top = std::max(top, driver.speed());
+    }
+    ASSERT_EQ(p, bot::CarDriver::Progress::Arrived) << why << " after " << frames << " frames";
+    EXPECT_GT(top, 6.0f);
+    EXPECT_LT(std::fabs(driver.speed()), 0.5f);
+    const float z = c->transform().position().z;
+    EXPECT_GT(z, 33.0f);
+    EXPECT_LT(z, 40.5f) << "parked at " << parkedAt.z << ", blocker " << driver.blocker() << " "
+                        << driver.blockerDistance() << " frames " << frames;
+    EXPECT_LT(glm::length(parked->transform().position() - parkedAt), 0.2f) << "never touched";
+    // Held there on the handbrake, not rolling on at idle.
+    for (int i = 0; i < 120; ++i) {
+      bot.beginFrame();
+      driver.stop(bot);
+      engine.step(kFrame);
+    }
+    EXPECT_NEAR(c->transform().position().z, z, 0.3f);
+    driver.release(bot);
+    engine::Object::destroyImmediate(c);
+    engine::Object::destroyImmediate(parked);
+    engine.step(kFrame);
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/io/JsonSceneBuilder.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/EventSystem.h"
@@ -20,7 +21,9 @@
 #include "game/vehicles/CarComponents.h"
 #include "game/vehicles/CustomTouchPad.h"
 #include "game/vehicles/HelicopterController.h"
+#include "kits/driving/ControlFlags.h"
 #include "kits/driving/ControlManager.h"
+#include "kits/driving/TrafficAI.h"
 #include "kits/driving/VehicleFollowCamera.h"
 #include "tests/game/GameplaySceneSetup.h"
 
@@ -142,6 +145,53 @@ TEST_F(GameplayVehicles, TheArcadeHelicopterKnowsWhenItHasLeftTheGround) {
   step(60);
   EXPECT_FALSE(heli->IsOnGround);
   EXPECT_GT(engine.findObject("ArcadeHelicopter")->transform().position().y, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// The tank where it is parked in the scene, driven on the player's controls: from 31 km/h on
+// the brake pedal it stands within a few lengths, and on the handbrake it then stays where it
+// stopped, neither rolling nor pushed sideways off its wheels.
+TEST_F(GameplayVehicles, TheParkedTankBrakesHardAndStaysPutOnItsHandbrake) {
+  GameObject* tank = engine.findObject("ParkedTank");
+  ASSERT_NE(tank, nullptr);
+  auto* ai = tank->getComponent<driving::TrafficAI>();
+  ASSERT_NE(ai, nullptr);
+  step(60);
+  ai->setStatus(driving::TrafficStatus::PlayerDriven);
+  auto& controls = engine.service<driving::ControlFlags>();
+  int frames = 0;
+  for (; ai->speed() < 31 && frames < 600; ++frames) {
+    controls.throttle = 1;
+    step();
+  }
+  ASSERT_GE(ai->speed(), 31.0f) << "after " << frames << " frames of throttle";
+  const engine::Vector3 from = tank->transform().position();
+  for (frames = 0; ai->speed() > 1 && frames < 600; ++frames) {
+    controls.throttle = 0;
+    controls.brake = 1;
+    step();
+  }
+  const float braked = glm::length(tank->transform().position() - from);
+  EXPECT_LT(braked, 11.0f) << "a hard stop from 31 km/h is about 4.5 m/s^2 or better";
+  EXPECT_GT(braked, 3.0f);
+
+  const engine::Vector3 stopped = tank->transform().position();
+  for (int i = 0; i < 180; ++i) {
+    controls.brake = 0;
+    controls.handbrake = true;
+    step();
+  }
+  EXPECT_LT(glm::length(tank->transform().position() - stopped), 0.05f);
+  EXPECT_LT(glm::length(tank->getComponent<engine::Rigidbody>()->velocity()), 0.05f);
+
+  // Left with the engine off, as the player leaves it, it stays there too.
+  controls.handbrake = false;
+  ai->setStatus(driving::TrafficStatus::EmptyEngineOff);
+  step(180);
+  EXPECT_LT(glm::length(tank->transform().position() - stopped), 0.05f);
 }
 
 }  // namespace
