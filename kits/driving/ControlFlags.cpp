@@ -34,4 +34,11 @@ void ControlFlags::releasePedals() {
   handbrake = false;
 }
 
+void ControlFlags::sceneUnloading(engine::Scene&) {
+  driving = false;
+  heliUp = heliDown = false;
+  releasePedals();
+  pressed_ = false;
+}
+
 }  // namespace driving

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Engine;
+class Scene;
 }
 
 namespace driving {
@@ -44,6 +45,10 @@ class ControlFlags : public engine::Service {
   bool pressGetOut(float now);
   // Releases the pedals and the wheel (leaving a vehicle, a pause).
   void releasePedals();
+
+  // A scene that ends takes its vehicles with it: the next one starts with the player on foot
+  // and every button released. The control mode is the player's choice and stays.
+  void sceneUnloading(engine::Scene& scene) override;
 
  private:
   bool accept(float now);
