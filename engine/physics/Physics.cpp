@@ -50,6 +50,14 @@ bool Physics::sphereCast(const Vector3& origin, float radius, const Vector3& dir
          w->sphereCast(origin, radius, direction, capped(maxDistance), layerMask, triggers, &hit);
 }
 
+bool Physics::capsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance,
+                          uint32_t layerMask, QueryTriggerInteraction triggers) {
+  PhysicsWorld* w = PhysicsWorld::current();
+  return w && w->capsuleCast(point1, point2, radius, direction, capped(maxDistance), layerMask,
+                             triggers, &hit);
+}
+
 std::vector<Collider*> Physics::overlapSphere(const Vector3& centre, float radius,
                                               uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {

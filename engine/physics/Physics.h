@@ -53,6 +53,13 @@ class Physics {
                          RaycastHit& hit, float maxDistance = kInfinity,
                          uint32_t layerMask = kDefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // A capsule (core from `point1` to `point2`) swept along the ray; as sphereCast, colliders it
+  // already overlaps at the start are not reported.
+  static bool capsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit,
+                          float maxDistance = kInfinity,
+                          uint32_t layerMask = kDefaultRaycastLayers,
+                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Colliders touching or inside the sphere, in a stable order.
   static std::vector<Collider*> overlapSphere(
       const Vector3& centre, float radius, uint32_t layerMask = kAllLayers,

@@ -51,6 +51,11 @@ class PhysicsWorld final : public Service {
   bool sphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                   uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit,
                   const Rigidbody* ignoreBody = nullptr);
+  // A capsule whose core runs from `point1` to `point2` swept along `direction`.
+  bool capsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                   const Vector3& direction, float maxDistance, uint32_t layerMask,
+                   QueryTriggerInteraction triggers, RaycastHit* hit,
+                   const Rigidbody* ignoreBody = nullptr);
   std::vector<Collider*> overlapSphere(const Vector3& centre, float radius, uint32_t layerMask,
                                        QueryTriggerInteraction triggers);
 

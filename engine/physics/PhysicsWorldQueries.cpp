@@ -270,6 +270,42 @@ bool PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3
   return true;
 }
 
+bool PhysicsWorld::capsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                               const Vector3& direction, float maxDistance, uint32_t layerMask,
+                               QueryTriggerInteraction triggers, RaycastHit* hit,
+                               const Rigidbody* ignoreBody) {
+  Impl& m = *impl_;
+  if (m.structureDirty) m.rebuild();
+  const Vector3 dir = math::normalized(direction);
+  if (math::sqrMagnitude(dir) == 0 || maxDistance <= 0 || radius <= 0) return false;
+  if (!std::isfinite(radius) || !std::isfinite(maxDistance)) return false;
+  const Vector3 core = point2 - point1;
+  const float length = math::magnitude(core);
+  if (!std::isfinite(length)) return false;
+  // Bullet's capsule lies along its local Y: turn Y onto the core.
+  btQuaternion turn = btQuaternion::getIdentity();
+  if (length > 1e-6f) {
+    const btVector3 axis = bt(core / length);
+    const btVector3 up(0, 1, 0);
+    const btScalar d = up.dot(axis);
+    if (d < -0.9999f)
+      turn = btQuaternion(btVector3(1, 0, 0), SIMD_PI);
+    else if (d < 0.9999f)
+      turn = shortestArcQuat(up, axis);
+  }
+  btCapsuleShape capsule(radius, length);
+  SweepCallback cb;
+  cb.filter = QueryFilter{layerMask, hitsTriggers(*this, triggers),
+                          ignoreBody ? ignoreBody->slot_ : nullptr};
+  const Vector3 mid = (point1 + point2) * 0.5f;
+  const btTransform from(turn, bt(mid));
+  const btTransform to(turn, bt(mid + dir * maxDistance));
+  m.world.convexSweepTest(&capsule, from, to, cb);
+  if (!cb.collider) return false;
+  if (hit) fillHit(*hit, cb.collider, cb.point, cb.normal, maxDistance * cb.m_closestHitFraction);
+  return true;
+}
+
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& centre, float radius,
                                                    uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {

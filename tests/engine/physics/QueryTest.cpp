@@ -6,6 +6,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsTestScenes.h"
@@ -119,6 +120,84 @@ TEST_F(QueryTest, SphereCastStopsWhereTheSphereTouches) {
   EXPECT_NEAR(hit.point.x, 4.5f, 0.02f);
   EXPECT_NEAR(hit.normal.x, -1.0f, 1e-2f);
   EXPECT_FALSE(Physics::sphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, hit, 3.9f));
+}
+
+// Capsules of every lie swept along +X toward the walls (Wall0 spans x 4.5..5.5, y and z -2..2).
+struct CapsuleCase {
+  const char* what;
+  Vector3 a, b;
+  float radius;
+  bool hits;
+  float distance;  // how far the capsule travels before touching, when it hits
+  float normalX;   // the hit normal's x: -1 on the face, less where an end meets an edge
+};
+
+class CapsuleCastTest : public QueryTest, public ::testing::WithParamInterface<CapsuleCase> {};
+
+TEST_P(CapsuleCastTest, StopsWhereTheCapsuleTouches) {
+  const CapsuleCase& c = GetParam();
+  RaycastHit hit;
+  const bool found = Physics::capsuleCast(c.a, c.b, c.radius, {1, 0, 0}, hit, 20.0f);
+  ASSERT_EQ(found, c.hits) << c.what;
+  if (!c.hits) return;
+  EXPECT_EQ(hit.collider->gameObject().name(), "Wall0") << c.what;
+  // Edge contacts converge a little less tightly than face contacts.
+  EXPECT_NEAR(hit.distance, c.distance, 0.05f) << c.what;
+  EXPECT_NEAR(hit.normal.x, c.normalX, 0.08f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lies, CapsuleCastTest,
+    ::testing::Values(
+        CapsuleCase{"upright", {0, -0.5f, 0}, {0, 0.5f, 0}, 0.5f, true, 4.0f, -1},
+        // The end sphere dips below the wall's top although the core is above it: it meets the
+        // top edge 0.3 before the face.
+        CapsuleCase{"upright, low end just under the top", {0, 2.4f, 0}, {0, 4, 0}, 0.5f, true,
+                    4.2f, -0.6f},
+        CapsuleCase{"upright, clear above", {0, 2.6f, 0}, {0, 4, 0}, 0.5f, false, 0, 0},
+        // Lying along Z with only one end in front of the wall: the capsule is turned.
+        CapsuleCase{"along z, one end reaches", {0, 0, 2.1f}, {0, 0, 6}, 0.2f, true, 4.33f,
+                    -0.87f},
+        CapsuleCase{"along z, beside the wall", {0, 0, 2.3f}, {0, 0, 6}, 0.2f, false, 0, 0},
+        // Lying along the sweep: the front end touches first; points given back to front.
+        CapsuleCase{"along the sweep", {1, 0, 0}, {-1, 0, 0}, 0.5f, true, 3.0f, -1},
+        CapsuleCase{"a point (a sphere)", {0, 0, 0}, {0, 0, 0}, 0.5f, true, 4.0f, -1}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(QueryTest, CapsuleCastSkipsTriggersItsOwnBodyAndWhatItStartsIn) {
+  RaycastHit hit;
+  const Vector3 a{0, -0.5f, 0}, b{0, 0.5f, 0};
+  EXPECT_FALSE(Physics::capsuleCast(a, b, 0.5f, {1, 0, 0}, hit, 3.9f));
+  EXPECT_FALSE(Physics::capsuleCast(a, b, 0.5f, {0, 0, 0}, hit));
+  EXPECT_FALSE(Physics::capsuleCast(a, b, 0.0f, {1, 0, 0}, hit));
+
+  walls[0]->getComponent<engine::BoxCollider>()->setIsTrigger(true);
+  ASSERT_TRUE(Physics::capsuleCast(a, b, 0.5f, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Wall0");
+  ASSERT_TRUE(Physics::capsuleCast(a, b, 0.5f, {1, 0, 0}, hit, 100,
+                                   Physics::kDefaultRaycastLayers,
+                                   QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Wall1");
+  EXPECT_NEAR(hit.distance, 9.0f, 0.02f);
+  walls[0]->getComponent<engine::BoxCollider>()->setIsTrigger(false);
+
+  // Started inside Wall0: the next wall is the first hit.
+  ASSERT_TRUE(Physics::capsuleCast({5, -0.5f, 0}, {5, 0.5f, 0}, 0.5f, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Wall1");
+  EXPECT_NEAR(hit.distance, 4.0f, 0.02f);
+
+  // A body's own colliders are skipped when it is the ignored body.
+  GameObject* self = phystest::addBox({2, 0, 0}, {1, 1, 1});
+  auto* body = self->getComponent<engine::Rigidbody>();
+  body->setIsKinematic(true);
+  auto& world = *engine::PhysicsWorld::current();
+  ASSERT_TRUE(world.capsuleCast(a, b, 0.5f, {1, 0, 0}, 20, Physics::kAllLayers,
+                                QueryTriggerInteraction::Ignore, &hit));
+  EXPECT_EQ(hit.rigidbody, body);
+  EXPECT_NEAR(hit.distance, 1.0f, 0.02f);
+  ASSERT_TRUE(world.capsuleCast(a, b, 0.5f, {1, 0, 0}, 20, Physics::kAllLayers,
+                                QueryTriggerInteraction::Ignore, &hit, body));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Wall0");
 }
 
 TEST_F(QueryTest, OverlapSphereReturnsTouchingColliders) {
