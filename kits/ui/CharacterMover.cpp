@@ -1,5 +1,6 @@
 #include "kits/ui/CharacterMover.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -7,6 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 SKYWAY_REGISTER_AS(ui::CharacterMover, "CharacterMover");
 
@@ -34,7 +38,8 @@ void CharacterMover::describe(engine::Fields& f) {
   Component::describe(f);
   f("turnSpeed", turnSpeed)("moveSpeedMultiplier", moveSpeedMultiplier)(
       "crouchSpeedFactor", crouchSpeedFactor)("runSpeed", runSpeed)("jumpSpeed", jumpSpeed)(
-      "gravity", gravity)("followAgent", followAgent)("forwardParameter", forwardParameter)(
+      "gravity", gravity)("followAgent", followAgent)("stepOffset", stepOffset)(
+      "skinWidth", skinWidth)("collisionMask", collisionMask)("forwardParameter", forwardParameter)(
       "turnParameter", turnParameter)("speedParameter", speedParameter)(
       "crouchParameter", crouchParameter)("groundParameter", groundParameter)("jumpParameter",
                                                                               jumpParameter);
@@ -42,6 +47,8 @@ void CharacterMover::describe(engine::Fields& f) {
 
 void CharacterMover::awake() {
   agent_ = getComponentInChildren<engine::NavMeshAgent>(true);
+  capsule_ = getComponent<engine::CapsuleCollider>();
+  body_ = getComponent<engine::Rigidbody>();
 }
 
 void CharacterMover::onEnable() {
@@ -103,7 +110,14 @@ void CharacterMover::step(const Vector3& velocity, bool crouch, bool jump) {
     turn_ = forward_ = 0.0f;
   }
 
-  ground_ += flat * dt;
+  // What blocks the walk shortens it: the animation shows the walk that happened.
+  const Vector3 move = unblocked(ground_, flat * dt);
+  ground_ += move;
+  if (dt > 0 && math::distance(move, flat * dt) > 1e-6f) {
+    flat = move / dt;
+    forward_ =
+        runSpeed > 0 ? math::clamp(glm::dot(flat, t.forward()) / runSpeed, -1.0f, 1.0f) : 0.0f;
+  }
   if (engine::NavMeshAgent* a = followAgent ? agent() : nullptr) {
     a->setNextPosition(ground_);
     // The agent stands on the mesh: its height is the ground's under the feet.
@@ -128,7 +142,64 @@ void CharacterMover::step(const Vector3& velocity, bool crouch, bool jump) {
   t.setPosition(placed);
   lastWritten_ = t.position();
   lastVelocity_ = flat;
-  writeParameters(speed);
+  writeParameters(math::magnitude(flat));
+}
+
+Vector3 CharacterMover::unblocked(const Vector3& feet, const Vector3& move) {
+  if (collisionMask == 0) return move;
+  // Bodies and capsules given after awake (a template filled in later) count too.
+  if (!capsule_) capsule_ = getComponent<engine::CapsuleCollider>();
+  if (!body_) body_ = getComponent<engine::Rigidbody>();
+  engine::CapsuleCollider* c = capsule_.get();
+  if (!c || !c->isActiveAndEnabled() || c->isTrigger()) return move;
+  if (math::sqrMagnitude(move) < 1e-12f) return move;
+  engine::PhysicsWorld* world = engine::PhysicsWorld::current();
+  if (!world) return move;
+
+  // The capsule relative to the body (the feet, plus a jump's height), upright, its lower end
+  // lifted clear of the ground.
+  Vector3 a, b;
+  float r = 0;
+  c->worldSegment(a, b, r);
+  if (!(r > 0) || !finite(a) || !finite(b)) return move;
+  const Vector3 at = transform().position();
+  a -= at;
+  b -= at;
+  if (a.y > b.y) std::swap(a, b);
+  const float lowest = std::max(stepOffset, 0.0f) + r;
+  if (a.y < lowest) a.y = std::min(lowest, b.y);
+  if (b.y < lowest) a.y = b.y = lowest;
+
+  const float skin = std::max(skinWidth, 0.0f);
+  // Each sweep starts a radius back along its way, so a capsule already grazing something (the
+  // cast's contacts are a few millimetres loose at edges) still meets it instead of starting
+  // inside it, which a cast does not report.
+  const float back = r;
+  const uint32_t mask = static_cast<uint32_t>(collisionMask);
+  const Vector3 wanted = move;
+  Vector3 pos = feet, left = move;
+  for (int i = 0; i < 3; ++i) {
+    const float len = math::magnitude(left);
+    if (len < 1e-5f) break;
+    const Vector3 dir = left / len;
+    const Vector3 from = pos + Vector3(0, height_, 0) - dir * back;
+    engine::RaycastHit hit;
+    if (!world->capsuleCast(from + a, from + b, r, dir, back + len + skin, mask,
+                            engine::QueryTriggerInteraction::Ignore, &hit, body_.get())) {
+      pos += left;
+      break;
+    }
+    const float travel = std::clamp(hit.distance - back - skin, 0.0f, len);
+    pos += dir * travel;
+    // Everything met is a wall: the ground is the agent's business.
+    const Vector3 n = math::normalized(Vector3(hit.normal.x, 0.0f, hit.normal.z));
+    if (math::sqrMagnitude(n) == 0) break;
+    left = math::projectOnPlane(dir * (len - travel), n);
+    left.y = 0;
+    // Wedged in a corner: going on would only turn back against the wish.
+    if (glm::dot(left, wanted) <= 0) break;
+  }
+  return Vector3(pos.x - feet.x, move.y, pos.z - feet.z);
 }
 
 void CharacterMover::writeParameters(float speed) {

@@ -9,6 +9,12 @@
 // back from it, so the feet stay on the mesh over kerbs and slopes. A body on the object should
 // be kinematic: it follows the Transform.
 //
+// With a CapsuleCollider on the object the walk is swept first: the capsule (its lower end lifted
+// by stepOffset, so the ground and kerbs never count) stops short of solid colliders in
+// collisionMask and slides along them. A kinematic body carried into a parked car would shove
+// the car out of the overlap; stopped at the car's side it pushes nothing. Triggers never block,
+// nor do the object's own body's colliders. collisionMask 0 sweeps nothing.
+//
 // A frame without a Move call stands the character (its speed parameters fall to 0). Disabled,
 // the mover moves nothing, whatever it is asked.
 
@@ -17,10 +23,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 class Animator;
+class CapsuleCollider;
 class NavMeshAgent;
+class Rigidbody;
 }  // namespace engine
 
 namespace ui {
@@ -35,6 +44,9 @@ class CharacterMover : public engine::Component {
   float jumpSpeed = 4.5f;          // upward speed at take-off
   float gravity = 9.81f;
   bool followAgent = true;  // report to the agent and stand on its ground
+  float stepOffset = 0.3f;  // the capsule's lowest point in the sweep is this far above the feet
+  float skinWidth = 0.05f;  // the gap kept to what blocks the walk
+  int collisionMask = static_cast<int>(engine::Physics::kDefaultRaycastLayers);
   // Animator parameters written when the controller has them (empty: never written).
   std::string forwardParameter = "Forward";  // float, forward speed / runSpeed, -1..1
   std::string turnParameter = "Turn";        // float, -1 (left) .. 1 (right)
@@ -65,8 +77,13 @@ class CharacterMover : public engine::Component {
   void step(const engine::Vector3& velocity, bool crouch, bool jump);
   void writeParameters(float speed);
   engine::NavMeshAgent* agent();
+  // How much of `move` (flat) the capsule at `feet` can walk before something solid stops it,
+  // sliding along what it meets.
+  engine::Vector3 unblocked(const engine::Vector3& feet, const engine::Vector3& move);
 
   engine::Ref<engine::NavMeshAgent> agent_;
+  engine::Ref<engine::CapsuleCollider> capsule_;
+  engine::Ref<engine::Rigidbody> body_;
   engine::Vector3 ground_{0};       // where the feet are, jump height left out
   engine::Vector3 lastWritten_{0};  // the position this mover last gave the Transform
   bool placed_ = false;

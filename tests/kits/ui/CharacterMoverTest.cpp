@@ -16,6 +16,10 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationService.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "kits/ui/CharacterMover.h"
 
 namespace {
@@ -193,5 +197,115 @@ TEST_F(Mover, AnAgentThatOnlyPlansKeepsItsPathAndTheFeetStayOnItsGround) {
   EXPECT_GT(position().y, 0.05f);
   EXPECT_LT(highest, 0.3f);
 }
+
+// A pedestrian's body (kinematic, a capsule 1.8 high and 0.3 round) on a ground slab, next to a
+// parked 1500 kg car whose near side is at z = -2.
+class SolidWalk : public Mover {
+ protected:
+  SolidWalk() {
+    engine.addService<engine::PhysicsWorld>();
+    engine::GameObject* ground = engine::GameObject::create("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<engine::BoxCollider>()->setSize({60, 1, 60});
+    car = engine::GameObject::create("Car");
+    car->transform().setPosition({0, 0.75f, 0});
+    car->addComponent<engine::BoxCollider>()->setSize({2, 1.5f, 4});
+    carBody = car->addComponent<engine::Rigidbody>([](engine::Rigidbody& b) { b.setMass(1500); });
+    g->transform().setPosition({0, 0, -5});
+    g->addComponent<engine::Rigidbody>([](engine::Rigidbody& b) {
+      b.setIsKinematic(true);
+      b.setUseGravity(false);
+    });
+    g->addComponent<engine::CapsuleCollider>([](engine::CapsuleCollider& c) {
+      c.setCenter({0, 0.9f, 0});
+      c.setRadius(0.3f);
+      c.setHeight(1.8f);
+    });
+    // The car settles on the ground before anyone walks.
+    for (int i = 0; i < 50; ++i) engine.step(kFrame);
+    parked = car->transform().position();
+  }
+  // Walks and tracks how close the body's axis came to the car's footprint.
+  void walkTowardTheCar(const Vector3& velocity, float seconds) {
+    brain->velocity = velocity;
+    brain->asking = true;
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+      // Kept awake, as a vehicle with its engine running is: a sleeping body is not pushed.
+      carBody->wakeUp();
+      engine.step(kFrame);
+      const float dx = std::max(std::fabs(position().x) - 1.0f, 0.0f);
+      const float dz = std::max(std::fabs(position().z) - 2.0f, 0.0f);
+      clearance = std::min(clearance, std::sqrt(dx * dx + dz * dz));
+    }
+    brain->asking = false;
+  }
+  void expectTheCarStayedPut() {
+    EXPECT_LT(math::distance(car->transform().position(), parked), 0.01f);
+    EXPECT_LT(math::magnitude(carBody->velocity()), 0.05f);
+  }
+
+  engine::GameObject* car = nullptr;
+  engine::Rigidbody* carBody = nullptr;
+  Vector3 parked{0};
+  float clearance = 100;  // the least distance from the walker's axis to the car's footprint
+};
+
+TEST_F(SolidWalk, WalkingIntoAParkedCarStopsAtItsSideAndTheCarStays) {
+  walkTowardTheCar({0, 0, 2}, 3.0f);  // 6 m asked, 2.7 m free
+  expectTheCarStayedPut();
+  EXPECT_GE(clearance, 0.3f - 0.01f);  // the capsule never went into the car
+  EXPECT_NEAR(position().z, -2.3f - mover->skinWidth, 0.03f);
+  EXPECT_NEAR(position().x, 0.0f, 1e-3f);
+  // Pressed against the car it walks nowhere, and its animation says so.
+  EXPECT_LT(math::magnitude(mover->lastVelocity()), 0.01f);
+  EXPECT_LT(animator->getFloat("Speed"), 0.01f);
+}
+
+TEST_F(SolidWalk, AnAngledWalkSlidesAlongTheCarsSide) {
+  g->transform().setPosition({-1, 0, -5});
+  walkTowardTheCar(Vector3{1, 0, 2} * 0.9f, 3.0f);  // 2.7 m across, 5.4 m toward the car
+  expectTheCarStayedPut();
+  // Rounding the corner the cast's edge contact is a centimetre or so loose.
+  EXPECT_GE(clearance, 0.3f - 0.02f);
+  // Kept the way across along the side; past the corner it goes on toward the car's far end.
+  EXPECT_GT(position().x, 1.5f);
+  EXPECT_GT(position().z, -2.0f);
+}
+
+// What does not block: nothing in the way, a trigger volume, a car on a layer the mover ignores.
+struct OpenCase {
+  const char* what;
+  bool trigger;         // the car is a trigger volume
+  bool carAway;         // the car is moved far off
+  bool maskedOut;       // the mover's mask leaves out the car's layer
+};
+
+class OpenWalk : public SolidWalk, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenWalk, WalksAllTheWayAsked) {
+  const OpenCase& c = GetParam();
+  if (c.trigger) car->getComponent<engine::BoxCollider>()->setIsTrigger(true);
+  if (c.trigger) carBody->setIsKinematic(true);  // a volume, not a falling box
+  if (c.carAway) {
+    carBody->setIsKinematic(true);
+    car->transform().setPosition({40, 0.75f, 40});
+  }
+  if (c.maskedOut) {
+    car->setLayer(9);
+    mover->collisionMask = ~(1 << 9);
+    carBody->setIsKinematic(true);  // shoved or not, here it only must not block
+  }
+  walkTowardTheCar({0, 0, 2}, 3.0f);
+  EXPECT_NEAR(position().z, 1.0f, 1e-3f) << c.what;
+  EXPECT_NEAR(position().x, 0.0f, 1e-4f) << c.what;
+  EXPECT_NEAR(math::magnitude(mover->lastVelocity()), 2.0f, 1e-3f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenWalk,
+                         ::testing::Values(OpenCase{"open ground", false, true, false},
+                                           OpenCase{"through a trigger", true, false, false},
+                                           OpenCase{"car on an ignored layer", false, false,
+                                                    true}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
