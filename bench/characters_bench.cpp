@@ -83,8 +83,13 @@ struct RoamingCity {
 
 void roam(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
+  const bool swept = state.range(1) != 0;
   RoamingCity city(count);
+  // Unswept: the walk is carried out without the capsule sweep, the cost the sweep adds.
+  if (!swept)
+    for (auto* m : city.engine.findObjectsOfType<ui::CharacterMover>()) m->collisionMask = 0;
   for (auto _ : state) city.engine.step(kFrame);
+  state.counters["swept"] = swept ? 1 : 0;
   state.counters["pedestrians"] =
       static_cast<double>(city.engine.findObjectsOfType<AICharacterControl>().size());
   state.counters["walking"] = city.walking();
@@ -93,8 +98,10 @@ void roam(benchmark::State& state) {
 }
 BENCHMARK(roam)
     ->Name("BM_CityFramePedestrians")
-    ->Arg(0)
-    ->Arg(40)
+    ->ArgNames({"pedestrians", "swept"})
+    ->Args({0, 1})
+    ->Args({40, 0})
+    ->Args({40, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5);
 
