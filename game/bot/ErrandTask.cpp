@@ -5,8 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "game/bot/Bot.h"
+#include "game/bot/LaneRoute.h"
 #include "game/missions/CustomGameManager.h"
 #include "game/state/Constants.h"
+#include "kits/driving/TrafficSystem.h"
 
 namespace bot {
 namespace {
@@ -37,7 +39,21 @@ void ErrandTask::setOff(Bot& bot, engine::GameObject& vehicle, const engine::Vec
   }
   driver_ = CarDriver(k);
   driver_.setVehicle(&vehicle);
-  driver_.follow(CarDriver::pullOutTo(vehicle, goal, pullOut), true);
+  // Over the lanes, the way traffic goes, to where a lane passes the goal and then in to it: a
+  // goal behind the vehicle or round a corner is reached by the streets, not by a turn on the
+  // spot. Without lanes near both, straight out of the kerb and on to it.
+  std::vector<engine::Vector3> line;
+  auto* traffic = bot.engine().findService<driving::TrafficSystem>();
+  std::string why;
+  if (traffic && traffic->lanes())
+    if (auto route = LaneRoute::plan(*traffic->lanes(), driver_.position(), driver_.heading(), goal,
+                                     why)) {
+      line.push_back(driver_.position());
+      line.insert(line.end(), route->points.begin(), route->points.begin() + route->passIndex + 1);
+      line.push_back(goal);
+    }
+  if (line.empty()) line = CarDriver::pullOutTo(vehicle, goal, pullOut);
+  driver_.follow(std::move(line), true);
   stageTime_ = bot.time();
 }
 
