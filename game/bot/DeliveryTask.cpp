@@ -21,8 +21,8 @@ const bool registered = BotTaskRegistry::instance().add(
 }  // namespace
 
 DeliveryTask::DeliveryTask()
-    : ErrandTask({"delivery", kBike, kPickUp, "the parcel", "riding", "got off the bike", 5.0,
-                  true}) {}
+    : ErrandTask(
+          {"delivery", kBike, kPickUp, "the parcel", "riding", "got off the bike", 5.0, true}) {}
 
 std::string DeliveryTask::prepare(Bot&, engine::GameObject& bike) {
   picker_ = bike.getComponent<PickupBox>();
@@ -41,7 +41,8 @@ bool DeliveryTask::onBoard(const engine::GameObject& bike) const {
 }
 
 std::string DeliveryTask::loaded(Bot&, engine::GameObject&, double) {
-  if (!delivery_ || !delivery_->DestinationPoint) return "the parcel is loaded but has no destination";
+  if (!delivery_ || !delivery_->DestinationPoint)
+    return "the parcel is loaded but has no destination";
   setDestination(&delivery_->DestinationPoint->gameObject());
   if (!destination()->activeInHierarchy())
     return fmt::format("the destination \"{}\" is not shown", destination()->name());

@@ -15,10 +15,10 @@ namespace {
 
 namespace math = engine::math;
 
-constexpr double kLegSeconds = 60;    // a leg not driven in this long has failed
-constexpr double kPaySeconds = 5;     // standing at the destination, the pay comes within this
-constexpr float kToDestination = 4;   // m it pulls out before turning for the destination
-constexpr float kToPickUp = 8;        // m it pulls out of the kerb before turning for the pick-up
+constexpr double kLegSeconds = 60;   // a leg not driven in this long has failed
+constexpr double kPaySeconds = 5;    // standing at the destination, the pay comes within this
+constexpr float kToDestination = 4;  // m it pulls out before turning for the destination
+constexpr float kToPickUp = 8;       // m it pulls out of the kerb before turning for the pick-up
 
 }  // namespace
 
@@ -46,8 +46,8 @@ void ErrandTask::setOff(Bot& bot, engine::GameObject& vehicle, const engine::Vec
   auto* traffic = bot.engine().findService<driving::TrafficSystem>();
   std::string why;
   if (traffic && traffic->lanes())
-    if (auto route = LaneRoute::plan(*traffic->lanes(), driver_.position(), driver_.heading(), goal,
-                                     why)) {
+    if (auto route =
+            LaneRoute::plan(*traffic->lanes(), driver_.position(), driver_.heading(), goal, why)) {
       line.push_back(driver_.position());
       line.insert(line.end(), route->points.begin(), route->points.begin() + route->passIndex + 1);
       line.push_back(goal);
@@ -108,7 +108,8 @@ BotStatus ErrandTask::tick(Bot& bot) {
       return status;
     }
     case Stage::ToPickUp:
-      if (!cargoExists()) return fail(bot, fmt::format("{} vanished before the pick-up", words_.cargo));
+      if (!cargoExists())
+        return fail(bot, fmt::format("{} vanished before the pick-up", words_.cargo));
       if (drive(bot, fmt::format("\"{}\"", words_.pickUp), status) || onBoard(*vehicle)) {
         driver_.release(bot);
         stage_ = Stage::Loading;
@@ -121,11 +122,12 @@ BotStatus ErrandTask::tick(Bot& bot) {
       if (onBoard(*vehicle)) {
         const std::string wrong = loaded(bot, *vehicle, bot.time() - stageTime_);
         if (!wrong.empty()) return fail(bot, wrong);
-        if (!destination_) return fail(bot, fmt::format("{} is on board but has nowhere to go", words_.cargo));
-        bot.say(fmt::format("{}: {} is on board at \"{}\"; to \"{}\", {:.0f} m", words_.task,
-                            words_.cargo, words_.pickUp, destination_->name(),
-                            math::distance(vehicle->transform().position(),
-                                           destination_->transform().position())));
+        if (!destination_)
+          return fail(bot, fmt::format("{} is on board but has nowhere to go", words_.cargo));
+        bot.say(fmt::format(
+            "{}: {} is on board at \"{}\"; to \"{}\", {:.0f} m", words_.task, words_.cargo,
+            words_.pickUp, destination_->name(),
+            math::distance(vehicle->transform().position(), destination_->transform().position())));
         setOff(bot, *vehicle, destination_->transform().position(), kToDestination);
         stage_ = Stage::ToDestination;
       } else if (bot.time() - stageTime_ > words_.loadSeconds) {

@@ -242,9 +242,9 @@ TEST_F(CarDriverTest, WaitsForACarAboutToCrossItsWayWhenItLooksAhead) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     GameObject* c = car("car_red.json", {0, 0, 0}, driving::TrafficStatus::PlayerDriven);
-    GameObject* other = car("car_blue.json", {-25, 0, 32},
-                            k.police ? driving::TrafficStatus::PoliceCar
-                                     : driving::TrafficStatus::EmptyEngineOff);
+    GameObject* other =
+        car("car_blue.json", {-25, 0, 32},
+            k.police ? driving::TrafficStatus::PoliceCar : driving::TrafficStatus::EmptyEngineOff);
     ASSERT_TRUE(c && other);
     other->transform().setForward({1, 0, 0});
     engine.run(30, kFrame);
@@ -273,8 +273,8 @@ TEST_F(CarDriverTest, WaitsForACarAboutToCrossItsWayWhenItLooksAhead) {
       ASSERT_EQ(driver.drive(bot, why), bot::CarDriver::Progress::Driving) << why;
       waited = waited || driver.waitingForCrossing();
       engine.step(kFrame);
-      closest = std::min(closest,
-                         glm::length(other->transform().position() - c->transform().position()));
+      closest =
+          std::min(closest, glm::length(other->transform().position() - c->transform().position()));
     }
     EXPECT_EQ(waited, k.waits);
     if (k.waits) {
