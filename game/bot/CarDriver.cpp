@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/bot/Bot.h"
 #include "kits/driving/TrafficAI.h"
 #include "kits/driving/TrafficSystem.h"
@@ -34,6 +35,16 @@ float turnBetween(const Vector3& a, const Vector3& b, const Vector3& c) {
 }
 
 }  // namespace
+
+std::vector<Vector3> CarDriver::pullOutTo(const engine::GameObject& vehicle, const Vector3& goal,
+                                          float pullOutLength) {
+  const engine::Transform& t = vehicle.transform();
+  const Vector3 from = flat(t.position());
+  const Vector3 ahead = math::normalized(flat(t.forward()));
+  const Vector3 left = -math::normalized(glm::cross(math::kUp, ahead));
+  const float side = glm::dot(flat(goal) - from, left);
+  return {from, from + ahead * pullOutLength + left * side, flat(goal)};
+}
 
 bool CarDriver::setVehicle(engine::GameObject* vehicle) {
   vehicle_ = vehicle;
@@ -67,6 +78,7 @@ void CarDriver::follow(std::vector<Vector3> points, bool stopAtEnd) {
   backOffs_ = 0;
   blockedSince_ = -1;
   detours_ = 0;
+  crossing_ = false;
   locate();
 }
 
@@ -187,6 +199,30 @@ float CarDriver::blockedAt(Bot& bot, float range) {
   return first;
 }
 
+bool CarDriver::crossingTraffic(Bot& bot, float v) const {
+  // Where it will be over the next seconds along its line, against where every other moving
+  // vehicle will be on its present course: a car about to cross its way at a junction.
+  auto* traffic = bot.engine().findService<driving::TrafficSystem>();
+  if (!traffic || settings_.crossingLook <= 0) return false;
+  const float pace = std::max(v, 2.0f);
+  for (const driving::TrafficAI* other : traffic->vehicles()) {
+    if (!other || &other->gameObject() == vehicle_.get() ||
+        !other->gameObject().activeInHierarchy())
+      continue;
+    if (!settings_.yieldToPolice && other->status() == driving::TrafficStatus::PoliceCar) continue;
+    const auto* body = other->gameObject().getComponent<engine::Rigidbody>();
+    if (!body) continue;
+    const Vector3 ov = flat(body->velocity());
+    if (glm::length(ov) < 1.0f) continue;
+    const Vector3 op = flat(other->transform().position());
+    for (float t = 0; t <= settings_.crossingLook; t += 0.25f) {
+      const Vector3 mine = flat(pointAt(along_ + pace * t + 2.0f));
+      if (glm::length(mine - (op + ov * t)) < settings_.crossingClearance) return true;
+    }
+  }
+  return false;
+}
+
 float CarDriver::speedLimit(Bot& bot) {
   const Settings& k = settings_;
   float limit = k.cruiseSpeed;
@@ -209,6 +245,8 @@ float CarDriver::speedLimit(Bot& bot) {
   const float blocked = blockedAt(bot, 30.0f);
   if (blocked < 1e8f)
     limit = std::min(limit, std::sqrt(2 * k.deceleration * std::max(0.0f, blocked - k.keepBack)));
+  crossing_ = crossingTraffic(bot, speed());
+  if (crossing_) limit = 0;
   // Far off the line or facing away from it: slowly, until it is back on.
   if (offLine_ > 4.0f) limit = std::min(limit, 5.0f);
   return limit;
@@ -310,6 +348,18 @@ CarDriver::Progress CarDriver::drive(Bot& bot, std::string& why) {
     pushingSince_ = -1;
   }
   return Progress::Driving;
+}
+
+std::string CarDriver::describe() const {
+  if (!vehicle_) return "no vehicle";
+  const Vector3 p = position();
+  std::string s = fmt::format("at ({:.1f}, {:.1f}), {:.1f} m/s, {:.1f} m off the line", p.x, p.z,
+                              speed(), offLine_);
+  if (!blocker_.empty()) s += fmt::format(", \"{}) {:.1f} m ahead", blocker_, blockerDistance_);
+  if (crossing_) s += ", waiting for crossing traffic";
+  if (backOffs_ > 0) s += fmt::format(", {} back-offs", backOffs_);
+  if (detours_ > 0) s += fmt::format(", {} ways round", detours_);
+  return s;
 }
 
 bool CarDriver::stop(Bot& bot) {

@@ -48,10 +48,21 @@ class CarDriver {
     float blockedSeconds = 5.0f;  // held up this long by something standing: drive round it
     float passWidth = 3.4f;       // m from its centre the way round passes
     int maxDetours = 6;
+    // Seconds ahead it checks other moving vehicles' courses against its own, to wait for one
+    // about to cross its way at a junction; 0 looks only along its own line.
+    float crossingLook = 0.0f;
+    float crossingClearance = 3.5f;  // m between the two courses that is too close
+    bool yieldToPolice = true;       // false when fleeing them: a police car does not hold it up
   };
   enum class Progress { Driving, Arrived, Stuck };
 
   CarDriver() = default;
+  // A line from `vehicle` as it stands: out along its heading onto the line of `goal` (the lane
+  // it ends in, parallel to the heading), then along it to `goal`.
+  static std::vector<engine::Vector3> pullOutTo(const engine::GameObject& vehicle,
+                                                const engine::Vector3& goal,
+                                                float pullOutLength = 8.0f);
+
   explicit CarDriver(Settings settings) : settings_(settings) {}
 
   // The vehicle the player drives; false when it has no vehicle physics.
@@ -86,12 +97,17 @@ class CarDriver {
   // What it last slowed or stopped for ("" when nothing), and how far ahead along the line.
   const std::string& blocker() const { return blocker_; }
   float blockerDistance() const { return blockerDistance_; }
+  // True while it waits for a vehicle about to cross its way.
+  bool waitingForCrossing() const { return crossing_; }
+  // Where it is and what holds it up, for a report.
+  std::string describe() const;
 
  private:
   void locate();
   engine::Vector3 pointAt(float distance) const;
   float speedLimit(Bot& bot);
   float blockedAt(Bot& bot, float range);
+  bool crossingTraffic(Bot& bot, float v) const;
   void steer(Bot& bot, float wanted);
   void detour(const engine::Vector3& obstacle);
   void pedals(Bot& bot, bool throttle, bool brake);
@@ -118,6 +134,7 @@ class CarDriver {
   double blockedSince_ = -1;
   engine::Vector3 blockedBy_{0};
   int detours_ = 0;
+  bool crossing_ = false;
 };
 
 }  // namespace bot

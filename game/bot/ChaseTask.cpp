@@ -33,7 +33,7 @@ float flatDistance(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 BotStatus ChaseTask::fail(Bot& bot, const std::string& why) {
-  RouteDriver::release(bot);
+  driver_.release(bot);
   bot.setFire(false);
   return BotStatus::failed("chase: " + why);
 }
@@ -127,7 +127,7 @@ BotStatus ChaseTask::tick(Bot& bot) {
     }
     case Stage::Lurk: {
       // Sitting in the car until the police car is close behind: then off, with it on the tail.
-      RouteDriver::release(bot);
+      driver_.release(bot);
       engine::GameObject& car = *boarding_.vehicle();
       const float gap = flatDistance(police->transform().position(), car.transform().position());
       if (gap > kTailDistance && bot.time() - stageTime_ < 40) return BotStatus::running();
@@ -136,13 +136,17 @@ BotStatus ChaseTask::tick(Bot& bot) {
       heading.y = 0;
       heading = math::normalized(heading);
       fleeStart_ = t.position();
-      RouteDriver::Settings fast;
-      fast.cruise = 11.0f;
-      driver_ = RouteDriver(fast);
+      // Away at speed, and the police car on its tail does not make it wait at a junction.
+      CarDriver::Settings fast;
+      fast.cruiseSpeed = 11.0f;
+      fast.crossingLook = 2.5f;
+      fast.yieldToPolice = false;
+      driver_ = CarDriver(fast);
+      if (!driver_.setVehicle(&car)) return fail(bot, fmt::format("\"{}\" cannot be driven", car_));
       // Out of the kerb into the lane beside it, and on down the road.
       const Vector3 left = -math::normalized(glm::cross(math::kUp, heading));
-      driver_.start(
-          car, RouteDriver::pullOutTo(car, fleeStart_ + heading * kFleeDistance + left * kPullOut));
+      driver_.follow(
+          CarDriver::pullOutTo(car, fleeStart_ + heading * kFleeDistance + left * kPullOut), true);
       policeLast_ = police->transform().position();
       bot.say(fmt::format("chase: the police car {:.0f} m away after {:.1f} s; driving off", gap,
                           bot.time() - stageTime_));
@@ -158,8 +162,12 @@ BotStatus ChaseTask::tick(Bot& bot) {
       policeLast_ = p;
       closest_ = std::min(closest_, flatDistance(p, car->transform().position()));
       fled_ = flatDistance(car->transform().position(), fleeStart_);
-      if (driver_.step(bot) == RouteDriver::Progress::Arrived || bot.time() - stageTime_ > 40) {
-        RouteDriver::release(bot);
+      std::string why;
+      const CarDriver::Progress went = driver_.drive(bot, why);
+      if (went == CarDriver::Progress::Stuck)
+        bot.say(fmt::format("chase: the flight ends short: {}", why));
+      if (went != CarDriver::Progress::Driving || bot.time() - stageTime_ > 40) {
+        driver_.release(bot);
         bot.say(
             fmt::format("chase: fled {:.0f} m in {:.1f} s; the police car followed {:.0f} m "
                         "and came within {:.1f} m",
@@ -175,12 +183,13 @@ BotStatus ChaseTask::tick(Bot& bot) {
     }
     case Stage::Wait: {
       // Standing in the car: let the police car close in before getting out to it.
-      RouteDriver::release(bot);
+      driver_.stop(bot);
       engine::GameObject* car = boarding_.vehicle();
       const float gap =
           car ? flatDistance(police->transform().position(), car->transform().position()) : 0.0f;
       closest_ = std::min(closest_, gap);
       if (gap < 12.0f || bot.time() - stageTime_ > 20) {
+        driver_.release(bot);
         stage_ = Stage::GetOut;
         stageTime_ = bot.time();
       }

@@ -16,8 +16,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/bot/BotTask.h"
+#include "game/bot/CarDriver.h"
 #include "game/bot/NavWalker.h"
-#include "game/bot/RouteDriver.h"
 #include "game/bot/StreetTask.h"
 #include "game/bot/VehicleBoarding.h"
 
@@ -46,7 +46,7 @@ class ChaseTask : public BotTask {
   Stage stage_ = Stage::Crime;
   std::unique_ptr<StreetTask> crime_;
   VehicleBoarding boarding_;
-  RouteDriver driver_;
+  CarDriver driver_;
   engine::Ref<engine::GameObject> police_;
   engine::Vector3 policeLast_{0};
   float policeTravelled_ = 0;  // metres the police car drove while the player fled

@@ -9,40 +9,32 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/bot/BotTask.h"
-#include "game/bot/RouteDriver.h"
-#include "game/bot/VehicleBoarding.h"
+#include "game/bot/ErrandTask.h"
 
 class BoxDelivery;
 class PickupBox;
 
 namespace bot {
 
-class DeliveryTask : public BotTask {
+class DeliveryTask : public ErrandTask {
  public:
   static constexpr const char* kBike = "DeliveryBike";
   static constexpr const char* kPickUp = "ParcelPickup";
 
-  double timeLimit() const override { return 150.0; }
-  BotStatus begin(Bot& bot) override;
-  BotStatus tick(Bot& bot) override;
-  std::string progress(Bot& bot) const override;
+  DeliveryTask();
+
+ protected:
+  std::string prepare(Bot& bot, engine::GameObject& vehicle) override;
+  bool cargoExists() const override { return parcel_.get() != nullptr; }
+  bool onBoard(const engine::GameObject& vehicle) const override;
+  std::string loaded(Bot& bot, engine::GameObject& vehicle, double waited) override;
+  bool offBoard(const engine::GameObject& vehicle) const override { return !onBoard(vehicle); }
+  std::string delivered(Bot& bot, int cash, std::string& line) override;
 
  private:
-  enum class Stage { Board, ToPickUp, Loading, ToDestination, Unloading, GetOff, Done };
-  BotStatus fail(Bot& bot, const std::string& why);
-
-  Stage stage_ = Stage::Board;
-  VehicleBoarding boarding_;
-  RouteDriver driver_;
   engine::Ref<PickupBox> picker_;
   engine::Ref<BoxDelivery> delivery_;
   engine::Ref<engine::GameObject> parcel_;
-  engine::Ref<engine::GameObject> pickUp_;
-  engine::Ref<engine::GameObject> destination_;
-  double stageTime_ = 0;
-  int cashBefore_ = 0;
-  std::string result_;
 };
 
 }  // namespace bot

@@ -10,9 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/bot/BotTask.h"
-#include "game/bot/RouteDriver.h"
-#include "game/bot/VehicleBoarding.h"
+#include "game/bot/ErrandTask.h"
 
 class AgentPick;
 class PickAgent;
@@ -20,35 +18,32 @@ class TargetLocator;
 
 namespace bot {
 
-class PassengerTask : public BotTask {
+class PassengerTask : public ErrandTask {
  public:
   static constexpr const char* kTaxi = "PassengerTaxi";
   static constexpr const char* kPickUp = "FarePickup";
 
-  double timeLimit() const override { return 150.0; }
-  BotStatus begin(Bot& bot) override;
-  BotStatus tick(Bot& bot) override;
-  std::string progress(Bot& bot) const override;
+  PassengerTask();
+
+ protected:
+  std::string prepare(Bot& bot, engine::GameObject& vehicle) override;
+  bool cargoExists() const override { return fare_.get() != nullptr; }
+  bool onBoard(const engine::GameObject& vehicle) const override;
+  std::string loaded(Bot& bot, engine::GameObject& vehicle, double waited) override;
+  void onTheWay(Bot& bot) override;
+  bool offBoard(const engine::GameObject& vehicle) const override;
+  std::string delivered(Bot& bot, int cash, std::string& line) override;
 
  private:
-  enum class Stage { Board, ToFare, Boarding, ToDestination, Alighting, GetOut, Done };
-  BotStatus fail(Bot& bot, const std::string& why);
   // Degrees between the arrow and the way to the destination, on the ground plane.
   float arrowError() const;
 
-  Stage stage_ = Stage::Board;
-  VehicleBoarding boarding_;
-  RouteDriver driver_;
   engine::Ref<PickAgent> pick_;
   engine::Ref<AgentPick> fare_;
   engine::Ref<TargetLocator> locator_;
-  engine::Ref<engine::GameObject> pickUp_;
-  engine::Ref<engine::GameObject> destination_;
-  double stageTime_ = 0;
+  double leftAt_ = 0;
   float worstArrowOnTheWay_ = 0;  // the largest arrow error once it had settled, degrees
   int arrowSamples_ = 0;
-  int cashBefore_ = 0;
-  std::string result_;
 };
 
 }  // namespace bot

@@ -16,6 +16,7 @@
 #include "engine/io/TemplateLibrary.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/bot/Bot.h"
 #include "game/bot/CarDriver.h"
 #include "game/vehicles/VehicleTemplates.h"
@@ -220,3 +221,87 @@ TEST_F(CarDriverTest, StandsAtTheEndOrShortOfACarJustPastItInEitherMode) {
 }
 
 }  // namespace
+
+// A car coming from the left across the junction ahead. With the look-ahead on, the driver
+// waits for it and never comes near it; a police car does not hold up one told not to yield to
+// them; with the look-ahead off only its own line counts, so it never waits for a crossing.
+TEST_F(CarDriverTest, WaitsForACarAboutToCrossItsWayWhenItLooksAhead) {
+  struct Case {
+    const char* name;
+    float look;
+    bool police;
+    bool yieldToPolice;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"look-ahead", 2.5f, false, true, true},
+      {"police, yielding", 2.5f, true, true, true},
+      {"police, fleeing", 2.5f, true, false, false},
+      {"no look-ahead", 0.0f, false, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameObject* c = car("car_red.json", {0, 0, 0}, driving::TrafficStatus::PlayerDriven);
+    GameObject* other =
+        car("car_blue.json", {-25, 0, 32},
+            k.police ? driving::TrafficStatus::PoliceCar : driving::TrafficStatus::EmptyEngineOff);
+    ASSERT_TRUE(c && other);
+    other->transform().setForward({1, 0, 0});
+    engine.run(30, kFrame);
+    auto* body = other->getComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    bot::CarDriver::Settings settings;
+    settings.crossingLook = k.look;
+    settings.yieldToPolice = k.yieldToPolice;
+    bot::CarDriver driver(settings);
+    ASSERT_TRUE(driver.setVehicle(c));
+    driver.follow({{0, 0, 5}, {0, 0, 150}}, false);
+    std::string why;
+    bool waited = false;
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 14; ++i) {
+      bot.beginFrame();
+      // Crossing at a steady 7 m/s, 32 m up the road, whatever it meets.
+      const float x = -25 + 7.0f * static_cast<float>(i) * kFrame;
+      if (x < 40) {
+        Vector3 at = other->transform().position();
+        at.x = x;
+        at.z = 32;
+        other->transform().setPosition(at);
+        body->setVelocity({7, 0, 0});
+      }
+      ASSERT_EQ(driver.drive(bot, why), bot::CarDriver::Progress::Driving) << why;
+      waited = waited || driver.waitingForCrossing();
+      engine.step(kFrame);
+      closest =
+          std::min(closest, glm::length(other->transform().position() - c->transform().position()));
+    }
+    EXPECT_EQ(waited, k.waits);
+    if (k.waits) {
+      EXPECT_GT(closest, 4.0f);
+    }
+    EXPECT_GT(c->transform().position().z, 60) << "it drove on in the end";
+    engine::Object::destroyImmediate(c);
+    engine::Object::destroyImmediate(other);
+    engine.run(2, kFrame);
+  }
+}
+
+// Out of the kerb: along the heading onto the line of the goal, then to the goal itself.
+TEST_F(CarDriverTest, PullsOutOntoTheLineOfTheGoal) {
+  GameObject* c = car("car_red.json", {10, 0, 20}, driving::TrafficStatus::PlayerDriven);
+  ASSERT_NE(c, nullptr);
+  // Heading east; the goal ahead and 3 m to its left (north).
+  c->transform().setForward({1, 0, 0});
+  const Vector3 east = c->transform().forward();
+  const Vector3 left{-east.z, 0, east.x};
+  const Vector3 goal = Vector3{10, 0, 20} + east * 60.0f + left * 3.0f;
+  const std::vector<Vector3> line = bot::CarDriver::pullOutTo(*c, goal, 6);
+  ASSERT_EQ(line.size(), 3u);
+  EXPECT_NEAR(line[0].x, 10, 0.01f);
+  EXPECT_NEAR(line[0].z, 20, 0.01f);
+  EXPECT_FLOAT_EQ(line[0].y, 0);
+  const Vector3 out = Vector3{10, 0, 20} + east * 6.0f + left * 3.0f;
+  EXPECT_NEAR(glm::length(line[1] - Vector3{out.x, 0, out.z}), 0, 0.05f);
+  EXPECT_NEAR(glm::length(line[2] - Vector3{goal.x, 0, goal.z}), 0, 0.05f);
+}
