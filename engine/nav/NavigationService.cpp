@@ -195,9 +195,7 @@ void NavigationService::applyParams(NavMeshAgent& agent) {
   // areas; the corridor's funnel already walks straight lines.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
                   DT_CROWD_SEPARATION;
-  // The crowd's medium sampling preset (of four, from low to high): walkers at walking pace
-  // steer round each other as well as with the finest one, at a third of the samples.
-  p.obstacleAvoidanceType = 1;
+  p.obstacleAvoidanceType = 3;
   p.queryFilterType = static_cast<unsigned char>(filterSlot(agent.areaMask));
   crowd_->updateAgentParameters(agent.crowdIndex_, &p);
 }
