@@ -105,6 +105,7 @@ void PhysicsWorld::fixedStep(float h) {
     b->preAng = gl(b->body->getAngularVelocity());
     b->preCom = gl(b->body->getCenterOfMassPosition());
   }
+  m.enclosed.clear();
   m.world.stepSimulation(h, 0);
   ++steps_;
   m.writeBack();

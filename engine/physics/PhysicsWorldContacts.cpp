@@ -18,6 +18,75 @@ bool PhysicsWorld::Impl::isAwake(const ColliderSlot* c) {
   return c->body && c->body->body->isActive();
 }
 
+namespace {
+
+// Whether the world box `lo`..`hi` lies wholly inside the box of half extents `half` placed at `t`.
+bool boxInside(const btVector3& lo, const btVector3& hi, const btTransform& t, const btVector3& half) {
+  const btVector3 c = t.invXform((lo + hi) * btScalar(0.5));
+  const btVector3 e = (hi - lo) * btScalar(0.5);
+  const btMatrix3x3& r = t.getBasis();
+  for (int i = 0; i < 3; ++i) {
+    // The world box's reach along the trigger's local axis i.
+    const btScalar reach = btFabs(r[0][i]) * e.x() + btFabs(r[1][i]) * e.y() + btFabs(r[2][i]) * e.z();
+    if (btFabs(c[i]) + reach > half[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// A trigger only needs to know that shapes overlap. A collider deep inside a large box trigger
+// (every pedestrian inside the city-wide water volume) would otherwise cost a full penetration
+// solve per step; when its bounds lie wholly inside the box the overlap is certain, so the
+// pair is noted directly and contact generation is skipped.
+void PhysicsWorld::Impl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                      const btDispatcherInfo& info) {
+  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (d.needsCollision(o0, o1) && static_cast<Dispatcher&>(d).m->enclosedInTrigger(o0, o1)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
+bool PhysicsWorld::Impl::enclosedInTrigger(const btCollisionObject* o0,
+                                           const btCollisionObject* o1) {
+  ColliderSlot* t = colliderOf(o0);
+  const btCollisionObject* other = o1;
+  if (!t || !t->trigger) {
+    t = colliderOf(o1);
+    other = o0;
+  }
+  if (!t || !t->trigger || !t->collider || !t->object) return false;
+  const btCollisionShape* shape = t->object->getCollisionShape();
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+  const btTransform& at = t->object->getWorldTransform();
+  btVector3 lo, hi;
+  if (ColliderSlot* c = colliderOf(other)) {
+    if (!c->collider || other->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE)
+      return false;
+    other->getCollisionShape()->getAabb(other->getWorldTransform(), lo, hi);
+    if (!boxInside(lo, hi, at, half)) return false;
+    enclosed.emplace_back(t->collider, c->collider);
+    return true;
+  }
+  const BodySlot* b = bodyOf(other);
+  if (!b || b->members.empty() || !b->compound) return false;
+  const btCompoundShape& compound = *b->compound;
+  const int n = compound.getNumChildShapes();
+  if (n != static_cast<int>(b->members.size())) return false;
+  const btTransform& bodyAt = other->getWorldTransform();
+  for (int i = 0; i < n; ++i) {
+    const btCollisionShape* child = compound.getChildShape(i);
+    // Empty shapes never touch; leave such bodies to the full test.
+    if (child->getShapeType() == EMPTY_SHAPE_PROXYTYPE || !b->members[static_cast<size_t>(i)]->collider)
+      return false;
+    child->getAabb(bodyAt * compound.getChildTransform(i), lo, hi);
+    if (!boxInside(lo, hi, at, half)) return false;
+  }
+  for (const ColliderSlot* c : b->members) enclosed.emplace_back(t->collider, c->collider);
+  return true;
+}
+
 PairList PhysicsWorld::Impl::gatherPairs() {
   PairList now;
   std::unordered_map<PairKey, size_t, PairKeyHash> index;
@@ -59,6 +128,22 @@ PairList PhysicsWorld::Impl::gatherPairs() {
       p.points.push_back(ContactPoint{point, normal, pt.getDistance()});
       p.impulse += normal * pt.getAppliedImpulse();
     }
+  }
+  for (const auto& [trigger, other] : enclosed) {
+    if (!trigger || !other) continue;
+    ColliderSlot* c0 = trigger->slot_;
+    ColliderSlot* c1 = other->slot_;
+    if (!c0 || !c1 || c0 == c1 || !c0->collider || !c1->collider) continue;
+    if (!owner.layersCollide(c0->layer(), c1->layer())) continue;
+    if (c0->collider->instanceId() > c1->collider->instanceId()) std::swap(c0, c1);
+    const PairKey key{c0->collider->instanceId(), c1->collider->instanceId()};
+    if (!index.try_emplace(key, now.size()).second) continue;
+    Pair fresh;
+    fresh.a.reset(c0->collider);
+    fresh.b.reset(c1->collider);
+    fresh.trigger = true;
+    fresh.awake = isAwake(c0) || isAwake(c1);
+    now.emplace_back(key, std::move(fresh));
   }
   std::sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   return now;

@@ -185,8 +185,16 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // Carries the way back to the Impl into the near-phase callback.
+  struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    Impl* m = nullptr;
+  };
+
   explicit Impl(PhysicsWorld& o) : owner(o) {
     filter.m = this;
+    dispatcher.m = this;
+    dispatcher.setNearCallback(&Impl::nearCallback);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static bounds are refreshed by hand when a static collider moves.
     world.setForceUpdateAllAabbs(false);
@@ -207,7 +215,7 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   Filter filter;
@@ -224,6 +232,9 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderSlot>> graveyard;
   std::vector<std::unique_ptr<btCollisionShape>> oldShapes;
   PairList pairs;  // touching after the last step, sorted by key
+  // Colliders found wholly inside a box trigger during the last step's near phase; those pairs
+  // skip contact generation, so they have no manifold points to read.
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> enclosed;
   int delivering = 0;
   uint64_t bodyOrder = 0;
   bool structureDirty = false;
@@ -292,6 +303,11 @@ struct PhysicsWorld::Impl {
     if (structureDirty) rebuild();
     return b.slot_ && b.slot_->inWorld ? b.slot_->body.get() : nullptr;
   }
+
+  // ---- Near phase (PhysicsWorldContacts.cpp).
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                           const btDispatcherInfo& info);
+  bool enclosedInTrigger(const btCollisionObject* o0, const btCollisionObject* o1);
 
   // ---- Transform sync (PhysicsWorldSync.cpp).
   void followTransforms();

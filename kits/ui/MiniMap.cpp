@@ -57,26 +57,37 @@ Vector3 MiniMap::centre() const {
   return target ? target->transform().position() : center;
 }
 
+MiniMap::Projection MiniMap::projection() const {
+  Projection p;
+  p.map = mapRect();
+  p.centre = centre();
+  p.scale = worldRadius > 0 ? std::min(p.map.width, p.map.height) * 0.5f / worldRadius : 0.0f;
+  return p;
+}
+
+Vector2 MiniMap::Projection::toMap(const Vector3& world) const {
+  return map.center() + Vector2(world.x - centre.x, world.z - centre.z) * scale;
+}
+
 float MiniMap::scale() const {
-  const Rect r = mapRect();
-  return worldRadius > 0 ? std::min(r.width, r.height) * 0.5f / worldRadius : 0.0f;
+  return projection().scale;
 }
 
 Vector2 MiniMap::worldToMap(const Vector3& world) const {
-  const Vector3 c = centre();
-  return mapRect().center() + Vector2(world.x - c.x, world.z - c.z) * scale();
+  return projection().toMap(world);
 }
 
 std::vector<MiniMap::Placement> MiniMap::placeMarkers() const {
   std::vector<Placement> out;
-  const Rect map = mapRect();
+  const Projection proj = projection();
+  const Rect& map = proj.map;
   const Vector2 mid = map.center();
   for (const MiniMapMarker* m : MiniMapMarker::active(gameObject().engine())) {
     if (!m->isActiveAndEnabled()) continue;
     const engine::Transform& t = m->transform();
     Placement p;
     p.marker = m;
-    p.position = worldToMap(t.position());
+    p.position = proj.toMap(t.position());
     const Vector3 forward = t.forward();
     p.heading = std::atan2(forward.x, forward.z) * 57.2957795f;
     // Keep the whole marker inside the frame.
@@ -124,11 +135,11 @@ void MiniMap::refreshFootprints() {
 
 std::vector<std::pair<Rect, engine::Color>> MiniMap::visibleFootprints() const {
   std::vector<std::pair<Rect, engine::Color>> out;
-  const Rect map = mapRect();
+  const Projection proj = projection();
   for (const Footprint& f : footprints_) {
-    const Vector2 a = worldToMap({f.world.xMin(), 0, f.world.yMin()});
-    const Vector2 b = worldToMap({f.world.xMax(), 0, f.world.yMax()});
-    const Rect clipped = intersect(Rect::minMax(glm::min(a, b), glm::max(a, b)), map);
+    const Vector2 a = proj.toMap({f.world.xMin(), 0, f.world.yMin()});
+    const Vector2 b = proj.toMap({f.world.xMax(), 0, f.world.yMax()});
+    const Rect clipped = intersect(Rect::minMax(glm::min(a, b), glm::max(a, b)), proj.map);
     if (clipped.width > 0) out.emplace_back(clipped, f.color);
   }
   return out;

@@ -69,6 +69,16 @@ class MiniMap : public engine::Component {
   const std::vector<Footprint>& footprints() const { return footprints_; }
 
  private:
+  // What turns world positions into map pixels, worked out once per pass: finding the map's
+  // screen rectangle walks the canvas hierarchy, too dear to repeat per point.
+  struct Projection {
+    engine::Rect map;
+    engine::Vector3 centre;
+    float scale = 0;
+    engine::Vector2 toMap(const engine::Vector3& world) const;
+  };
+  Projection projection() const;
+
   std::vector<Footprint> footprints_;
   float sinceRefresh_ = 0;
 };
