@@ -194,8 +194,15 @@ Vector3 CharacterMover::unblocked(const Vector3& feet, const Vector3& move) {
     // Everything met is a wall: the ground is the agent's business.
     const Vector3 n = math::normalized(Vector3(hit.normal.x, 0.0f, hit.normal.z));
     if (math::sqrMagnitude(n) == 0) break;
-    left = math::projectOnPlane(dir * (len - travel), n);
+    const float rest = len - travel;
+    left = math::projectOnPlane(dir * rest, n);
     left.y = 0;
+    if (i == 0 && math::magnitude(left) < 0.3f * rest) {
+      // Head-on into something (a car that stopped for us): step aside round it, always to the
+      // same hand, rather than stand pressed against it while it waits for us to go.
+      left = math::normalized(glm::cross(math::kUp, n)) * (0.7f * rest);
+      continue;
+    }
     // Wedged in a corner: going on would only turn back against the wish.
     if (glm::dot(left, wanted) <= 0) break;
   }

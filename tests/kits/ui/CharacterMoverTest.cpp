@@ -250,15 +250,16 @@ class SolidWalk : public Mover {
   float clearance = 100;  // the least distance from the walker's axis to the car's footprint
 };
 
-TEST_F(SolidWalk, WalkingIntoAParkedCarStopsAtItsSideAndTheCarStays) {
-  walkTowardTheCar({0, 0, 2}, 3.0f);  // 6 m asked, 2.7 m free
-  expectTheCarStayedPut();
-  EXPECT_GE(clearance, 0.3f - 0.01f);  // the capsule never went into the car
-  EXPECT_NEAR(position().z, -2.3f - mover->skinWidth, 0.03f);
+TEST_F(SolidWalk, WalkingHeadOnIntoAParkedCarStepsRoundItAndTheCarStays) {
+  walkTowardTheCar({0, 0, 2}, 1.2f);  // 2.4 m asked, 2.7 m free: not there yet
   EXPECT_NEAR(position().x, 0.0f, 1e-3f);
-  // Pressed against the car it walks nowhere, and its animation says so.
-  EXPECT_LT(math::magnitude(mover->lastVelocity()), 0.01f);
-  EXPECT_LT(animator->getFloat("Speed"), 0.01f);
+  walkTowardTheCar({0, 0, 2}, 4.8f);
+  expectTheCarStayedPut();
+  EXPECT_GE(clearance, 0.3f - 0.02f);  // the capsule never went into the car
+  // Pressed against its side it stepped aside, past the corner and on beside the car: a car
+  // that stopped for a pedestrian is not kept waiting for ever.
+  EXPECT_GT(std::fabs(position().x), 1.0f + 0.3f - 0.02f);
+  EXPECT_GT(position().z, -2.0f);
 }
 
 TEST_F(SolidWalk, AnAngledWalkSlidesAlongTheCarsSide) {
