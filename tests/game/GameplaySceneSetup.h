@@ -13,6 +13,7 @@
 #include "engine/io/TemplateLibrary.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/anim/TweenService.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GuiDrawList.h"
 #include "kits/driving/ControlFlags.h"
@@ -39,6 +40,19 @@ inline void addGameplayServices(engine::Engine& e) {
   e.addService<engine::TemplateLibrary>();
   e.addService<driving::ControlFlags>();
   e.addService<driving::TrafficSystem>();
+}
+
+// What a vehicle needs in a test of its own (no scene file): physics, sound, tweens for its
+// doors, templates, the driving controls and the traffic registry, which it returns.
+inline driving::TrafficSystem& addDrivingServices(engine::Engine& e) {
+  e.addService<engine::InputSystem>();
+  e.addService<engine::PhysicsWorld>();
+  e.addService<engine::NavigationService>();
+  e.addService<engine::AudioMixer>();
+  e.addService<engine::TweenService>();
+  e.addService<engine::TemplateLibrary>();
+  e.addService<driving::ControlFlags>();
+  return e.addService<driving::TrafficSystem>();
 }
 
 }  // namespace skyway_test

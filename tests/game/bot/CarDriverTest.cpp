@@ -24,6 +24,7 @@
 #include "kits/driving/ControlManager.h"
 #include "kits/driving/TrafficAI.h"
 #include "kits/driving/TrafficSystem.h"
+#include "tests/game/GameplaySceneSetup.h"
 
 namespace {
 
@@ -35,13 +36,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class CarDriverTest : public ::testing::Test {
  protected:
   CarDriverTest() {
-    engine.addService<engine::InputSystem>();
-    engine.addService<engine::PhysicsWorld>();
-    engine.addService<engine::AudioMixer>();
-    engine.addService<engine::TweenService>();
-    engine.addService<engine::TemplateLibrary>();
-    engine.addService<driving::ControlFlags>();
-    engine.addService<driving::TrafficSystem>();
+    skyway_test::addDrivingServices(engine);
     GameObject* ground = GameObject::create("Ground");
     ground->transform().setPosition({0, -0.5f, 0});
     ground->addComponent<engine::BoxCollider>()->setSize({1000, 1, 1000});

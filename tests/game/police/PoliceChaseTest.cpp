@@ -24,6 +24,7 @@
 #include "kits/driving/ControlFlags.h"
 #include "kits/driving/TrafficAI.h"
 #include "kits/driving/TrafficSystem.h"
+#include "tests/game/GameplaySceneSetup.h"
 
 namespace {
 
@@ -43,12 +44,7 @@ void PrintTo(const ChaseCase& c, std::ostream* os) {
 class PoliceChaseTest : public ::testing::TestWithParam<ChaseCase> {
  protected:
   PoliceChaseTest() {
-    engine.addService<engine::PhysicsWorld>();
-    engine.addService<engine::NavigationService>();
-    engine.addService<engine::AudioMixer>();
-    engine.addService<engine::TweenService>();
-    engine.addService<driving::ControlFlags>();
-    traffic = &engine.addService<driving::TrafficSystem>();
+    traffic = &skyway_test::addDrivingServices(engine);
     GameObject::create("City")->addComponent<city::CityGenerator>();
     GameObject::create("Traffic")->addComponent<CityTraffic>();
     engine.step(0.02f);

@@ -18,6 +18,7 @@
 #include "kits/driving/ControlFlags.h"
 #include "kits/driving/TrafficAI.h"
 #include "kits/driving/TrafficSystem.h"
+#include "tests/game/GameplaySceneSetup.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ namespace math = engine::math;
 class CityTrafficTest : public ::testing::Test {
  protected:
   CityTrafficTest() {
-    engine.addService<engine::PhysicsWorld>();
-    engine.addService<engine::NavigationService>();
-    engine.addService<engine::AudioMixer>();
-    engine.addService<engine::TweenService>();
-    engine.addService<driving::ControlFlags>();
-    traffic = &engine.addService<driving::TrafficSystem>();
+    traffic = &skyway_test::addDrivingServices(engine);
     city = GameObject::create("City")->addComponent<city::CityGenerator>();
     GameObject::create("Traffic")->addComponent<CityTraffic>();
     engine.step(0.02f);

@@ -20,6 +20,7 @@
 #include "kits/driving/TrafficAI.h"
 #include "kits/driving/TrafficSystem.h"
 #include "kits/shooter/Projectile.h"
+#include "tests/game/GameplaySceneSetup.h"
 
 namespace {
 
@@ -63,12 +64,7 @@ const TemplateCase kTemplates[] = {
 class VehicleFiles : public ::testing::Test {
  protected:
   VehicleFiles() {
-    engine.addService<engine::PhysicsWorld>();
-    engine.addService<engine::AudioMixer>();
-    engine.addService<engine::TweenService>();
-    engine.addService<engine::TemplateLibrary>();
-    engine.addService<driving::ControlFlags>();
-    engine.addService<driving::TrafficSystem>();
+    skyway_test::addDrivingServices(engine);
     GameObject* ground = GameObject::create("Ground");
     ground->transform().setPosition({0, -0.5f, 0});
     ground->addComponent<engine::BoxCollider>()->setSize({2000, 1, 2000});
