@@ -97,6 +97,9 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 inline float magnitude(const Vector3& v) { return glm::length(v); }
 inline float sqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
 inline float distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+// On the ground plane: the height dropped (walkers, drivers and their targets).
+inline Vector3 flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+inline float flatDistance(const Vector3& a, const Vector3& b) { return glm::length(flat(a - b)); }
 Vector3 normalized(const Vector3& v);  // zero for tiny vectors instead of NaN
 Vector2 normalized(const Vector2& v);
 inline Vector3 lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * clamp01(t); }

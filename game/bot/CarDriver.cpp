@@ -23,9 +23,7 @@ using engine::Vector3;
 constexpr const char* kPeopleTag = "Human";
 constexpr float kStandingKmh = 1.5f;  // slower than this counts as standing
 
-Vector3 flat(const Vector3& v) {
-  return {v.x, 0, v.z};
-}
+using engine::math::flat;
 
 // Degrees the line turns between two of its segments.
 float turnBetween(const Vector3& a, const Vector3& b, const Vector3& c) {

@@ -26,9 +26,7 @@ const bool registered = BotTaskRegistry::instance().add(
 
 constexpr const char* kPoliceTag = StreetTask::kPoliceTag;
 
-float flatDistance(const Vector3& a, const Vector3& b) {
-  return math::distance(Vector3{a.x, 0, a.z}, Vector3{b.x, 0, b.z});
-}
+using engine::math::flatDistance;
 
 }  // namespace
 

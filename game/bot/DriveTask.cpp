@@ -49,9 +49,7 @@ const bool registered =
 constexpr int kHoldFinger = 30;  // clear of the fingers the bot taps with
 constexpr int kAimFinger = 31;
 
-Vector3 flat(const Vector3& v) {
-  return {v.x, 0, v.z};
-}
+using engine::math::flat;
 
 int liveMissiles(engine::Engine& e) {
   int n = 0;

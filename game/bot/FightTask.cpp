@@ -23,10 +23,7 @@ bool inTree(const engine::Transform* t, const engine::GameObject& root) {
   return false;
 }
 
-float flatDistance(const engine::Vector3& a, const engine::Vector3& b) {
-  const float dx = a.x - b.x, dz = a.z - b.z;
-  return std::sqrt(dx * dx + dz * dz);
-}
+using engine::math::flatDistance;
 
 }  // namespace
 

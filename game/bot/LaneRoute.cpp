@@ -15,13 +15,9 @@ namespace {
 
 using engine::Vector3;
 
-Vector3 flat(const Vector3& v) {
-  return {v.x, 0, v.z};
-}
+using engine::math::flat;
 
-float flatDistance(const Vector3& a, const Vector3& b) {
-  return glm::length(flat(a - b));
-}
+using engine::math::flatDistance;
 
 // The point of segment a-b closest to p, on the ground plane.
 Vector3 closestOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {

@@ -14,10 +14,7 @@
 namespace bot {
 namespace {
 
-float flatDistance(const engine::Vector3& a, const engine::Vector3& b) {
-  const float dx = a.x - b.x, dz = a.z - b.z;
-  return std::sqrt(dx * dx + dz * dz);
-}
+using engine::math::flatDistance;
 
 std::string at(const engine::Vector3& p) {
   return fmt::format("({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);

@@ -25,9 +25,7 @@ const bool registered = BotTaskRegistry::instance().add(
     "destination and stop to let them out and be paid",
     [](const BotTaskArgs&) { return std::make_unique<PassengerTask>(); });
 
-Vector3 flat(const Vector3& v) {
-  return {v.x, 0, v.z};
-}
+using engine::math::flat;
 
 }  // namespace
 

@@ -17,9 +17,7 @@ namespace {
 namespace math = engine::math;
 using engine::Vector3;
 
-Vector3 flat(const Vector3& v) {
-  return {v.x, 0, v.z};
-}
+using engine::math::flat;
 
 }  // namespace
 

@@ -27,9 +27,7 @@ constexpr float kFar = 1e9f;
 constexpr float kObstacleInterval = 0.1f;  // seconds between looks ahead
 constexpr float kLostDistance = 25.0f;     // m from a waypoint behind it: the car has lost its way
 
-Vector3 flat(const Vector3& v) {
-  return {v.x, 0, v.z};
-}
+using engine::math::flat;
 }  // namespace
 
 void TrafficAI::describe(engine::Fields& f) {

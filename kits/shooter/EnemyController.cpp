@@ -25,9 +25,7 @@ namespace math = engine::math;
 using engine::Vector3;
 
 namespace {
-Vector3 flat(const Vector3& v) {
-  return {v.x, 0.0f, v.z};
-}
+using engine::math::flat;
 // How far the player may move before the chase asks the agent for a new path.
 constexpr float kRepathDistance = 1.0f;
 constexpr double kRepathInterval = 0.5;

@@ -29,9 +29,7 @@ namespace {
 constexpr int kSlideIterations = 4;
 constexpr float kMinMove = 1e-5f;
 
-Vector3 flat(const Vector3& v) {
-  return {v.x, 0.0f, v.z};
-}
+using engine::math::flat;
 }  // namespace
 
 void ThirdPersonController::awake() {
